@@ -1,0 +1,27 @@
+// The console dialogue: the banner, the file name dialogues and the two questions. A dialogue
+// returns false when standard input has ended before it got its answer; it has then told the
+// user, and the run is abandoned.
+#pragma once
+
+#include <optional>
+
+#include "matrix/character_matrix.h"
+
+namespace qelta {
+
+struct AnalysisContext;
+
+void showBanner(AnalysisContext& context);
+void clearPromptArea(AnalysisContext& context);
+
+// Asks for data file names until one opens, its counts are usable and its rows are complete.
+bool openDataFile(AnalysisContext& context);
+// Asks for report file names until one is created (or replaced after the user agrees).
+bool createReportFile(AnalysisContext& context);
+// The multistate question: 1, 2 or 3, or nothing when input ended.
+std::optional<MultistateTreatment> askMultistateTreatment(AnalysisContext& context);
+bool askRandomisationTest(AnalysisContext& context);
+// Waits until the user enters a line (after an error message about the data file).
+bool waitForEnter(AnalysisContext& context);
+
+}  // namespace qelta

@@ -1,0 +1,42 @@
+// The one record of run state, created when the run starts and passed to every phase.
+#pragma once
+
+#include <string>
+
+#include "matrix/character_matrix.h"
+#include "matrix/data_file.h"
+#include "missing/census.h"
+#include "missing/concentration.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "recode/state_tally.h"
+#include "report/report_file.h"
+
+namespace qelta {
+
+// The answer to the randomisation question before it is asked (or when it is not).
+inline constexpr char kNoAnswer = '\0';
+
+struct AnalysisContext {
+  AnalysisContext(Console& theConsole, Clock& theClock) : console(theConsole), clock(theClock) {}
+
+  CharacterMatrix matrix;
+  std::uint16_t taxonCount = 0;
+  std::uint16_t characterCount = 0;
+  MultistateTreatment treatment = MultistateTreatment::NotAsked;
+  std::string dataFileName;
+  std::string reportFileName;
+  DataFile dataFile;
+  ReportFile reportFile;
+  bool originalListingPending = true;
+  char randomisationAnswer = kNoAnswer;
+  MissingCensus originalCensus;
+  MissingCensus recodedCensus;
+  ConcentrationIndices concentration;
+  StateTally tally;
+
+  Console& console;
+  Clock& clock;
+};
+
+}  // namespace qelta

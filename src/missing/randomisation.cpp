@@ -1,0 +1,10 @@
+// Randomisation test.
+#include "missing/randomisation.h"
+
+#include "matrix/analysis_context.h"
+
+namespace qelta {
+
+void runRandomisationTest(AnalysisContext&) {}
+
+}  // namespace qelta

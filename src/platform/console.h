@@ -1,0 +1,59 @@
+// The console as the run sees it: an 80 x 25 text screen written through one rectangular
+// output region at a time, and typed lines read back. The terminal face draws the regions; the
+// plain face writes the same text in order for pipes and logs; tests use a scripted console.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qelta {
+
+// Columns and rows are numbered from 1, bounds inclusive.
+struct Region {
+  int left;
+  int top;
+  int right;
+  int bottom;
+  friend bool operator==(const Region&, const Region&) = default;
+};
+
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenRows = 25;
+
+inline constexpr Region kWholeScreen{1, 1, 80, 25};
+inline constexpr Region kPromptArea{1, 14, 80, 25};
+inline constexpr Region kAnswerWindow{1, 20, 60, 25};
+inline constexpr Region kCounterArea{26, 14, 80, 25};
+
+enum class LineStatus {
+  Read,   // a line was typed and ended with Enter
+  Ended,  // standard input has ended: no line will ever come
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Makes the whole screen the output region, clears it and homes the cursor.
+  virtual void clearScreen() = 0;
+  // Makes `region` the output region, clears it and puts the cursor at its top-left.
+  virtual void openRegion(const Region& region) = 0;
+  // Writes text at the cursor; it wraps and scrolls inside the region in force.
+  virtual void write(std::string_view text) = 0;
+  // Moves the cursor to the start of the next line of the region, scrolling it at the bottom.
+  virtual void endLine() = 0;
+  // Reads one typed line (echoed, ended by Enter) and keeps at most its first `keep`
+  // characters in `line`; the rest of the line is read and dropped.
+  virtual LineStatus readLine(std::string& line, std::size_t keep) = 0;
+  // True when a redrawn region replaces what it showed (a real screen). A plain stream only
+  // appends, so callers that redraw a region many times show less there.
+  virtual bool redrawsInPlace() const = 0;
+
+  void writeLine(std::string_view text) {
+    write(text);
+    endLine();
+  }
+};
+
+}  // namespace qelta

@@ -1,0 +1,56 @@
+// The random source of the randomisation test: xoshiro256** (Blackman and Vigna), seeded through
+// splitmix64, with Lemire's multiply-and-reject method for a uniform integer in 0..k-1 without
+// modulo bias. Concrete and inline because the test draws tens of millions of numbers.
+#pragma once
+
+#include <cstdint>
+
+namespace qelta {
+
+class RandomGenerator {
+ public:
+  explicit RandomGenerator(std::uint64_t seed = 0) { reseed(seed); }
+
+  void reseed(std::uint64_t seed) {
+    for (auto& word : state_) {
+      seed += 0x9E3779B97F4A7C15ULL;
+      std::uint64_t z = seed;
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+      word = z ^ (z >> 31);
+    }
+  }
+
+  std::uint64_t next() {
+    const std::uint64_t result = rotl(state_[1] * 5, 7) * 9;
+    const std::uint64_t t = state_[1] << 17;
+    state_[2] ^= state_[0];
+    state_[3] ^= state_[1];
+    state_[1] ^= state_[2];
+    state_[0] ^= state_[3];
+    state_[2] ^= t;
+    state_[3] = rotl(state_[3], 45);
+    return result;
+  }
+
+  // Uniform in 0..k-1; k must be at least 1.
+  std::uint32_t below(std::uint32_t k) {
+    std::uint64_t product = (next() >> 32) * k;
+    auto low = static_cast<std::uint32_t>(product);
+    if (low < k) {
+      const std::uint32_t threshold = static_cast<std::uint32_t>(-k) % k;
+      while (low < threshold) {
+        product = (next() >> 32) * k;
+        low = static_cast<std::uint32_t>(product);
+      }
+    }
+    return static_cast<std::uint32_t>(product >> 32);
+  }
+
+ private:
+  static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+  std::uint64_t state_[4];
+};
+
+}  // namespace qelta
