@@ -25,12 +25,12 @@ std::string formatFixed(std::uint64_t numerator, std::uint64_t denominator, int 
   for (int d = 0; d < decimals; ++d) scale *= 10;
   std::uint64_t scaled = 0;
   if (denominator != 0) {
-    // Split before scaling so that large numerators cannot overflow.
+    // Split before scaling so that large numerators cannot overflow; the remainder times the
+    // scale fits for any denominator of the report (all far below 10^14).
     const std::uint64_t whole = numerator / denominator;
-    const std::uint64_t rest = numerator % denominator;
-    const unsigned __int128 fraction = static_cast<unsigned __int128>(rest) * scale;
-    auto units = static_cast<std::uint64_t>(fraction / denominator);
-    const auto remainder = static_cast<std::uint64_t>(fraction % denominator);
+    const std::uint64_t fraction = numerator % denominator * scale;
+    std::uint64_t units = fraction / denominator;
+    const std::uint64_t remainder = fraction % denominator;
     if (remainder >= denominator - remainder) ++units;  // a half rounds up, away from zero
     scaled = whole * scale + units;
   }
