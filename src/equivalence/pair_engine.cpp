@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::size_t kWordBits = 64;
 constexpr std::size_t kMaxWords = (kMaxCharacters + kWordBits - 1) / kWordBits;
+// Enough bit planes to tell all 256 byte values apart.
+constexpr std::size_t kMaxPlanes = 8;
 
 }  // namespace
 
@@ -46,13 +48,13 @@ PairEngine::PairEngine(const AnalysisContext& context)
   std::vector<Word> plane(taxa_ * planes * words_);
   for (int t = 1; t <= n; ++t) {
     const char* row = matrix.row(t);
-    Word* knownRow = &known_[static_cast<std::size_t>(t - 1) * words_];
-    Word* planeRow = &plane[static_cast<std::size_t>(t - 1) * planes * words_];
+    Word* knownRow = known_.data() + (static_cast<std::size_t>(t - 1) * words_);
+    Word* planeRow = plane.data() + (static_cast<std::size_t>(t - 1) * planes * words_);
     for (std::size_t w = 0; w < words_; ++w) {
       const std::size_t first = w * kWordBits;
       const std::size_t last = std::min(first + kWordBits, static_cast<std::size_t>(m));
       Word knownBits = 0;
-      std::array<Word, 8> planeBits{};
+      std::array<Word, kMaxPlanes> planeBits{};
       for (std::size_t c = first; c < last; ++c) {
         const std::size_t bit = c - first;
         knownBits |= Word{row[c] != kMissing} << bit;
@@ -60,27 +62,27 @@ PairEngine::PairEngine(const AnalysisContext& context)
         for (std::size_t p = 0; p < planes; ++p) planeBits[p] |= ((value >> p) & 1U) << bit;
       }
       knownRow[w] = knownBits;
-      if (knownBits != (last - first == kWordBits ? ~Word{0} : (Word{1} << (last - first)) - 1)) {
-        hasMissing_[static_cast<std::size_t>(t)] = true;
-      }
+      const Word inMatrix = last - first == kWordBits ? ~Word{0} : (Word{1} << (last - first)) - 1;
+      if (knownBits != inMatrix) hasMissing_[static_cast<std::size_t>(t)] = true;
       for (std::size_t p = 0; p < planes; ++p) planeRow[p * words_ + w] = planeBits[p];
     }
   }
 
   for (int i = 1; i <= n; ++i) {
-    const Word* planeI = &plane[static_cast<std::size_t>(i - 1) * planes * words_];
+    const Word* planeI = plane.data() + (static_cast<std::size_t>(i - 1) * planes * words_);
     for (int k = i + 1; k <= n; ++k) {
-      const Word* planeK = &plane[static_cast<std::size_t>(k - 1) * planes * words_];
+      const Word* planeK = plane.data() + (static_cast<std::size_t>(k - 1) * planes * words_);
       Word* forward =
-          &differ_[(static_cast<std::size_t>(i - 1) * taxa_ + static_cast<std::size_t>(k - 1)) *
-                   words_];
+          differ_.data() +
+          ((static_cast<std::size_t>(i - 1) * taxa_ + static_cast<std::size_t>(k - 1)) * words_);
       Word* backward =
-          &differ_[(static_cast<std::size_t>(k - 1) * taxa_ + static_cast<std::size_t>(i - 1)) *
-                   words_];
+          differ_.data() +
+          ((static_cast<std::size_t>(k - 1) * taxa_ + static_cast<std::size_t>(i - 1)) * words_);
       for (std::size_t w = 0; w < words_; ++w) {
         Word bits = 0;
-        for (std::size_t p = 0; p < planes; ++p)
+        for (std::size_t p = 0; p < planes; ++p) {
           bits |= planeI[p * words_ + w] ^ planeK[p * words_ + w];
+        }
         forward[w] = bits;
         backward[w] = bits;
       }

@@ -26,12 +26,15 @@ class PairEngine {
  private:
   using Word = std::uint64_t;
 
+  // Offsets into the mask stores go through data(), since a store may be empty: no characters,
+  // or no bit planes when the matrix holds a single symbol.
+
   const Word* known(int taxon) const {
-    return &known_[static_cast<std::size_t>(taxon - 1) * words_];
+    return known_.data() + (static_cast<std::size_t>(taxon - 1) * words_);
   }
   const Word* differ(int i, int k) const {
-    return &differ_[(static_cast<std::size_t>(i - 1) * taxa_ + static_cast<std::size_t>(k - 1)) *
-                    words_];
+    return differ_.data() +
+           ((static_cast<std::size_t>(i - 1) * taxa_ + static_cast<std::size_t>(k - 1)) * words_);
   }
   bool sameNode(int i, int j) const;
 
