@@ -77,17 +77,6 @@ bool DataFile::refill() {
   return filled_ > 0;
 }
 
-bool DataFile::atLineEnd() {
-  const int c = peek();
-  return c == -1 || c == kEndOfFile || c == kCarriageReturn ||
-         (c == kLineFeed && previous_ != kCarriageReturn);
-}
-
-bool DataFile::atFileEnd() {
-  const int c = peek();
-  return c == -1 || c == kEndOfFile;
-}
-
 void DataFile::nextLine() {
   for (;;) {
     if (next_ == filled_ && !refill()) return;
@@ -112,13 +101,6 @@ void DataFile::nextLine() {
     if (c == kCarriageReturn && peek() == kLineFeed) advance();
     return;
   }
-}
-
-char DataFile::readChar() {
-  const int c = peek();
-  if (c == -1) return kEndOfFile;
-  advance();
-  return static_cast<char>(c);
 }
 
 std::int32_t DataFile::readInteger(bool& failed) {

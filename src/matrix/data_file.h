@@ -24,14 +24,25 @@ class DataFile {
   bool isOpen() const { return file_ != nullptr; }
 
   // The next character is CR, code 26, an LF that does not follow a CR, or there is none.
-  bool atLineEnd();
+  bool atLineEnd() {
+    const int c = peek();
+    return c == -1 || c == kEndOfFile || c == '\r' || (c == '\n' && previous_ != '\r');
+  }
   // The next character is code 26, or there is none.
-  bool atFileEnd();
+  bool atFileEnd() {
+    const int c = peek();
+    return c == -1 || c == kEndOfFile;
+  }
   // Consumes through the next line end (CR and the LF right after it, or a lone LF); stops
   // before a code 26 and at the end.
   void nextLine();
   // The next character, consumed; code 26 without consuming anything when none is left.
-  char readChar();
+  char readChar() {
+    const int c = peek();
+    if (c == -1) return kEndOfFile;
+    advance();
+    return static_cast<char>(c);
+  }
   // A whole number, or 0 when there is none; `failed` tells a run that is not a number.
   std::int32_t readInteger(bool& failed);
   // The characters up to the line end (not consumed), at most `largestLength` of them.
@@ -43,7 +54,8 @@ class DataFile {
   bool seek(std::uint64_t position);
 
  private:
-  // The next byte (0..255), or -1 when none is left.
+  // The next byte (0..255), or -1 when none is left. These are inline: names and states are
+  // read a character at a time, and a line may run to megabytes.
   int peek() {
     if (next_ == filled_ && !refill()) return -1;
     return static_cast<unsigned char>(buffer_[next_]);
