@@ -1,0 +1,264 @@
+#include "app/dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "matrix/analysis_context.h"
+#include "support/fixed_clock.h"
+#include "support/in_temp_dir.h"
+#include "support/scripted_console.h"
+
+namespace qelta {
+namespace {
+
+using testing::FixedClock;
+using testing::ScriptedConsole;
+
+constexpr const char* kInputEnded =
+    "\nInput ended before the question was answered - run abandoned\n";
+
+class DialogueTest : public testing::InTempDir {
+ protected:
+  AnalysisContext& context(std::vector<std::string> lines) {
+    console_ = std::make_unique<ScriptedConsole>(std::move(lines));
+    context_ = std::make_unique<AnalysisContext>(*console_, clock_);
+    return *context_;
+  }
+  std::string transcript() const { return console_->transcript(); }
+
+  FixedClock clock_;
+  std::unique_ptr<ScriptedConsole> console_;
+  std::unique_ptr<AnalysisContext> context_;
+};
+
+TEST_F(DialogueTest, BannerFillsThirteenLines) {
+  showBanner(context({}));
+  const std::string rule = "       ?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=? \n";
+  EXPECT_EQ(transcript(), "[screen]\n" + rule +
+                              "\n         QELTA3 : SAFE TAXONOMIC REDUCTION \n\n" + rule +
+                              "\n\n"
+                              "         Safe Taxonomic Reduction and missing-entry analysis\n"
+                              "         of cladistic data matrices\n"
+                              "         Help: README.md and the manual page qelta3(1)\n"
+                              "\n\n");
+}
+
+TEST_F(DialogueTest, DataFileIsAskedForUntilItOpensAndItsCountsRead) {
+  write("bad.txt", "x 3\r\n");
+  write("good.txt", "2 3\r\nA 010\r\nB 011\r\n");
+  AnalysisContext& c = context({"nosuch.txt", "bad.txt", "good.txt"});
+  ASSERT_TRUE(openDataFile(c));
+  EXPECT_EQ(transcript(),
+            "[prompt]Enter Input File Name: nosuch.txt\n"
+            "[prompt]File nosuch.txt does not exist, try again\n"
+            "Enter Input File Name: bad.txt\n"
+            "Error in Input file bad.txt - numbers of taxa and characters expected\n"
+            "Press Control-Break to abort or\n"
+            "Enter Input File Name: good.txt\n");
+  EXPECT_EQ(c.dataFileName, "good.txt");
+  EXPECT_EQ(c.taxonCount, 2);
+  EXPECT_EQ(c.characterCount, 3);
+  EXPECT_TRUE(c.dataFile.isOpen());
+}
+
+TEST_F(DialogueTest, CountsOutsideTheLimitsAreRefused) {
+  const char* const files[] = {
+      "",
+      "  \r\n \r\n",
+      "0 0\r\n",
+      "0 5\r\nA 00000\r\n",
+      "100 5\r\n",
+      "5 601\r\n",
+      "70000 5\r\n",
+      "65541 5\r\n",
+      "-3 5\r\n",
+      "1 -1\r\n",
+      "\x01\x02\x03\r\n",  // control characters separate numbers like blanks
+  };
+  for (const char* contents : files) {
+    write("data.txt", contents);
+    AnalysisContext& c = context({"data.txt"});
+    EXPECT_FALSE(openDataFile(c)) << contents;
+    EXPECT_EQ(transcript(),
+              std::string("[prompt]Enter Input File Name: data.txt\n"
+                          "Error in Input file data.txt - 1 to 99 taxa and 1 to 600 characters "
+                          "expected\n"
+                          "Press Control-Break to abort or\n"
+                          "Enter Input File Name: ") +
+                  kInputEnded)
+        << contents;
+    EXPECT_FALSE(c.dataFile.isOpen());
+  }
+}
+
+TEST_F(DialogueTest, CountsThatAreNotWholeNumbersAreRefused) {
+  const char* const files[] = {"1099511627776 5\r\n", "2 5x\r\n", "abc\r\n", "\xff\xfe 3\r\n"};
+  for (const char* contents : files) {
+    write("data.txt", contents);
+    AnalysisContext& c = context({"data.txt"});
+    EXPECT_FALSE(openDataFile(c)) << contents;
+    EXPECT_NE(transcript().find("Error in Input file data.txt - numbers of taxa and characters "
+                                "expected\nPress Control-Break to abort or\n"),
+              std::string::npos)
+        << contents;
+  }
+}
+
+TEST_F(DialogueTest, FileCutShortIsRefusedNamingTheTaxon) {
+  write("cut.txt", "3 4\r\nA 0101\r\nB 01");
+  AnalysisContext& c = context({"cut.txt"});
+  EXPECT_FALSE(openDataFile(c));
+  EXPECT_EQ(transcript(), std::string("[prompt]Enter Input File Name: cut.txt\n"
+                                      "Error in Input file cut.txt - the file ends before the "
+                                      "states of taxon 2\n"
+                                      "Press Control-Break to abort or\n"
+                                      "Enter Input File Name: ") +
+                              kInputEnded);
+}
+
+TEST_F(DialogueTest, NamesAreCutAtFortyCharacters) {
+  const std::string name40(40, 'd');
+  write(name40, "1 1\r\nA 0\r\n");
+  AnalysisContext& c = context({name40 + "0123456789"});
+  ASSERT_TRUE(openDataFile(c));
+  EXPECT_EQ(c.dataFileName, name40);
+}
+
+TEST_F(DialogueTest, FolderAndEmptyNameCannotBeOpened) {
+  std::filesystem::create_directory("folder");
+  AnalysisContext& c = context({"folder", ""});
+  EXPECT_FALSE(openDataFile(c));
+  EXPECT_EQ(transcript(), std::string("[prompt]Enter Input File Name: folder\n"
+                                      "[prompt]File folder does not exist, try again\n"
+                                      "Enter Input File Name: \n"
+                                      "[prompt]File  does not exist, try again\n"
+                                      "Enter Input File Name: ") +
+                              kInputEnded);
+}
+
+TEST_F(DialogueTest, NewReportFileIsCreated) {
+  AnalysisContext& c = context({"report.txt"});
+  ASSERT_TRUE(createReportFile(c));
+  EXPECT_EQ(transcript(), "[prompt]Enter OUTPUT file name: report.txt\n");
+  EXPECT_EQ(c.reportFileName, "report.txt");
+  EXPECT_TRUE(c.reportFile.isOpen());
+  EXPECT_TRUE(std::filesystem::exists("report.txt"));
+}
+
+TEST_F(DialogueTest, ExistingReportIsReplacedOnlyOnLowerCaseYes) {
+  write("report.txt", "old");
+  AnalysisContext& c = context({"report.txt", "Y", "report.txt", "yes please"});
+  ASSERT_TRUE(createReportFile(c));
+  EXPECT_EQ(transcript(),
+            "[prompt]Enter OUTPUT file name: report.txt\n"
+            "[prompt]File report.txt already exists. Overwrite? Y\n"
+            "[prompt]Enter OUTPUT file name: report.txt\n"
+            "[prompt]File report.txt already exists. Overwrite? yes please\n");
+  ASSERT_TRUE(c.reportFile.close());
+  EXPECT_EQ(read("report.txt"), "");
+}
+
+TEST_F(DialogueTest, UnreadableExistingReportStillGetsTheQuestion) {
+  write("locked.txt", "keep me");
+  std::filesystem::permissions("locked.txt", std::filesystem::perms::none);
+  AnalysisContext& c = context({"locked.txt", "n"});
+  EXPECT_FALSE(createReportFile(c));
+  EXPECT_NE(transcript().find("File locked.txt already exists. Overwrite? n\n"), std::string::npos);
+  std::filesystem::permissions("locked.txt", std::filesystem::perms::owner_all);
+  EXPECT_EQ(read("locked.txt"), "keep me");
+}
+
+TEST_F(DialogueTest, ReportCannotBeTheDataFile) {
+  write("data.txt", "1 1\r\nA 0\r\n");
+  std::filesystem::create_directory("sub");
+  AnalysisContext& c = context({"data.txt", "data.txt", "./sub/../data.txt", "report.txt"});
+  ASSERT_TRUE(openDataFile(c));
+  ASSERT_TRUE(createReportFile(c));
+  EXPECT_EQ(c.console.redrawsInPlace(), false);
+  EXPECT_EQ(console_->dialogue(),
+            "[prompt]Enter Input File Name: data.txt\n"
+            "[prompt]Enter OUTPUT file name: data.txt\n"
+            "[prompt]File data.txt is the input file, try again\n"
+            "Enter OUTPUT file name: ./sub/../data.txt\n"
+            "[prompt]File ./sub/../data.txt is the input file, try again\n"
+            "Enter OUTPUT file name: report.txt\n");
+  EXPECT_EQ(read("data.txt"), "1 1\r\nA 0\r\n");
+}
+
+TEST_F(DialogueTest, ReportThatCannotBeCreatedIsAskedAgainBelowTheMessage) {
+  AnalysisContext& c = context({"nosuch/report.txt", "", "report.txt"});
+  ASSERT_TRUE(createReportFile(c));
+  EXPECT_EQ(transcript(),
+            "[prompt]Enter OUTPUT file name: nosuch/report.txt\n"
+            "[prompt]File nosuch/report.txt cannot be created, try again\n"
+            "Enter OUTPUT file name: \n"
+            "[prompt]File  cannot be created, try again\n"
+            "Enter OUTPUT file name: report.txt\n");
+}
+
+TEST_F(DialogueTest, MultistateAnswerIsAskedAgainWithoutMessage) {
+  AnalysisContext& c = context({"0", "4", "257", "two", "", "   ", "  3 and more"});
+  EXPECT_EQ(askMultistateTreatment(c), MultistateTreatment::Mixed);
+  EXPECT_EQ(transcript(),
+            "[prompt]Specify treatment of multistate characters\n"
+            "\n"
+            "      1. all ordered\n"
+            "      2. all unordered\n"
+            "      3. mixed\n"
+            "[answer]Enter number: 0\n"
+            "[answer]Enter number: 4\n"
+            "[answer]Enter number: 257\n"
+            "[answer]Enter number: two\n"
+            "[answer]Enter number: \n"
+            "   \n"
+            "  3 and more\n");
+}
+
+TEST_F(DialogueTest, MultistateAnswers) {
+  const std::pair<const char*, MultistateTreatment> cases[] = {
+      {"1", MultistateTreatment::AllOrdered},   {"2", MultistateTreatment::AllUnordered},
+      {"+3", MultistateTreatment::Mixed},       {"02", MultistateTreatment::AllUnordered},
+      {"\t1", MultistateTreatment::AllOrdered},
+  };
+  for (const auto& [typed, expected] : cases) {
+    EXPECT_EQ(askMultistateTreatment(context({typed})), expected) << typed;
+  }
+  EXPECT_EQ(askMultistateTreatment(context({"1x", "-1"})), std::nullopt);
+}
+
+TEST_F(DialogueTest, RandomisationAnswerMustBeLowerCase) {
+  AnalysisContext& c = context({"N", "", "yes"});
+  ASSERT_TRUE(askRandomisationTest(c));
+  EXPECT_EQ(c.randomisationAnswer, 'y');
+  EXPECT_EQ(transcript(),
+            "[prompt]Test for random distribution of missing entries? (y/n) N\n"
+            "[prompt]You must enter (y)es or (n)o - use lower case\n"
+            "Test for random distribution of missing entries? (y/n) \n"
+            "[prompt]You must enter (y)es or (n)o - use lower case\n"
+            "Test for random distribution of missing entries? (y/n) yes\n");
+  AnalysisContext& d = context({"no"});
+  ASSERT_TRUE(askRandomisationTest(d));
+  EXPECT_EQ(d.randomisationAnswer, 'n');
+}
+
+TEST_F(DialogueTest, EndOfInputAbandonsEveryQuestion) {
+  write("report.txt", "old");
+  EXPECT_FALSE(openDataFile(context({})));
+  EXPECT_EQ(transcript(), std::string("[prompt]Enter Input File Name: ") + kInputEnded);
+  EXPECT_FALSE(createReportFile(context({})));
+  EXPECT_FALSE(createReportFile(context({"report.txt"})));
+  EXPECT_EQ(transcript(), std::string("[prompt]Enter OUTPUT file name: report.txt\n"
+                                      "[prompt]File report.txt already exists. Overwrite? ") +
+                              kInputEnded);
+  EXPECT_EQ(askMultistateTreatment(context({"", "9"})), std::nullopt);
+  EXPECT_FALSE(askRandomisationTest(context({"x"})));
+  EXPECT_FALSE(waitForEnter(context({})));
+  EXPECT_TRUE(waitForEnter(context({"anything"})));
+  EXPECT_EQ(read("report.txt"), "old");
+}
+
+}  // namespace
+}  // namespace qelta

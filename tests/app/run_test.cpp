@@ -1,0 +1,93 @@
+// Whole runs through the scripted console: how a run ends, and the dialogue a run holds.
+#include "app/run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fixed_clock.h"
+#include "support/in_temp_dir.h"
+#include "support/scripted_console.h"
+
+namespace qelta {
+namespace {
+
+using testing::FixedClock;
+using testing::ScriptedConsole;
+
+constexpr const char* kNoMissing = "3 4 Three taxa\r\nA 0011\r\nB 0011\r\nC 0101\r\n";
+constexpr const char* kWithMissing = "3 4\r\nA 0011\r\nB 00?1\r\nC 0101\r\n";
+
+class RunTest : public testing::InTempDir {
+ protected:
+  int run(std::vector<std::string> answers) {
+    console_ = std::make_unique<ScriptedConsole>(std::move(answers));
+    return runAnalysis(*console_, clock_);
+  }
+  const std::string& transcript() const { return console_->transcript(); }
+  std::string dialogue() const { return console_->dialogue(); }
+
+  FixedClock clock_;
+  std::unique_ptr<ScriptedConsole> console_;
+};
+
+TEST_F(RunTest, CompletedRunEndsWithTheMessageAndStatusZero) {
+  write("data.txt", kNoMissing);
+  EXPECT_EQ(run({"data.txt", "report.txt"}), kExitCompleted);
+  EXPECT_EQ(dialogue(),
+            "[prompt]Enter Input File Name: data.txt\n"
+            "[prompt]Enter OUTPUT file name: report.txt\n"
+            "\nQELTA RUN FINISHED\n");
+  EXPECT_TRUE(read("report.txt")
+                  .starts_with("QELTA3 : Safe Taxonomic Reduction for data.txt 5/3/1996 9:7\r\n"
+                               "3 Taxa and 4 characters\r\n"
+                               " Three taxa\r\n"
+                               "\r\n"
+                               "Terminal Taxa\r\n"));
+}
+
+TEST_F(RunTest, MatrixWithMissingEntriesAsksForTheTest) {
+  write("data.txt", kWithMissing);
+  EXPECT_EQ(run({"data.txt", "report.txt", "n"}), kExitCompleted);
+  EXPECT_EQ(dialogue(),
+            "[prompt]Enter Input File Name: data.txt\n"
+            "[prompt]Enter OUTPUT file name: report.txt\n"
+            "[prompt]Test for random distribution of missing entries? (y/n) n\n"
+            "\nQELTA RUN FINISHED\n");
+}
+
+TEST_F(RunTest, EndOfInputAtAnyQuestionEndsTheRunWithStatus255) {
+  write("data.txt", kWithMissing);
+  write("multi.txt", "2 2\r\nA 02\r\nB 01\r\n");
+  write("taken.txt", "old report");
+  const std::vector<std::vector<std::string>> cut = {
+      {},
+      {"nosuch.txt"},
+      {"data.txt"},
+      {"data.txt", "taken.txt"},
+      {"data.txt", "report.txt"},
+      {"multi.txt", "report2.txt"},
+      {"multi.txt", "report3.txt", "9"},
+  };
+  for (const auto& answers : cut) {
+    EXPECT_EQ(run(answers), kExitAbandoned) << answers.size();
+    EXPECT_TRUE(
+        transcript().ends_with("\nInput ended before the question was answered - run abandoned\n"))
+        << transcript();
+    EXPECT_EQ(transcript().find("QELTA RUN FINISHED"), std::string::npos);
+  }
+  EXPECT_EQ(read("taken.txt"), "old report");
+}
+
+TEST_F(RunTest, ReportThatCannotBeWrittenWholeFailsTheRun) {
+  write("data.txt", kNoMissing);
+  EXPECT_EQ(run({"data.txt", "/dev/full", "y"}), kExitReportFailed);
+  EXPECT_TRUE(
+      transcript().ends_with("\nError writing OUTPUT file /dev/full - the report is incomplete\n"))
+      << transcript();
+  EXPECT_EQ(transcript().find("QELTA RUN FINISHED"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qelta
