@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace qelta {
 
@@ -22,12 +23,29 @@ class DataFile {
   void close();
   bool isOpen() const { return file_ != nullptr; }
 
-  bool atLineEnd();
-  bool atFileEnd();
+  // The next character is CR, code 26, an LF that does not follow a CR, or there is none.
+  bool atLineEnd() {
+    const int c = peek();
+    return c == -1 || c == kEndOfFile || c == '\r' || (c == '\n' && previous_ != '\r');
+  }
+  // The next character is code 26, or there is none.
+  bool atFileEnd() {
+    const int c = peek();
+    return c == -1 || c == kEndOfFile;
+  }
+  // Consumes through the next line end (CR and the LF right after it, or a lone LF); stops
+  // before a code 26 and at the end.
   void nextLine();
-  char readChar();
+  // The next character, consumed; code 26 without consuming anything when none is left.
+  char readChar() {
+    const int c = peek();
+    if (c == -1) return kEndOfFile;
+    advance();
+    return static_cast<char>(c);
+  }
   // A whole number, or 0 when there is none; `failed` tells a run that is not a number.
   std::int32_t readInteger(bool& failed);
+  // The characters up to the line end (not consumed), at most `largestLength` of them.
   std::string readText(std::size_t largestLength);
 
   // Where the next character will be read, and a way back there, so that the rows can be
@@ -36,10 +54,27 @@ class DataFile {
   bool seek(std::uint64_t position);
 
  private:
-  int peek();
-  void advance();
+  // The next byte (0..255), or -1 when none is left. These are inline: names and states are
+  // read a character at a time, and a line may run to megabytes.
+  int peek() {
+    if (next_ == filled_ && !refill()) return -1;
+    return static_cast<unsigned char>(buffer_[next_]);
+  }
+  // Consumes the byte peek() has just returned.
+  void advance() {
+    previous_ = buffer_[next_];
+    ++next_;
+  }
+  bool refill();
 
   std::FILE* file_ = nullptr;
+  std::vector<char> buffer_;
+  // File offset of buffer_[0]; buffer_[next_..filled_) is still to be read.
+  std::uint64_t bufferStart_ = 0;
+  std::size_t next_ = 0;
+  std::size_t filled_ = 0;
+  // The last byte consumed (0 at the start): an LF right after a CR belongs to that CR.
+  char previous_ = 0;
 };
 
 }  // namespace qelta

@@ -1,12 +1,241 @@
 // Reading the data file into the matrix, echoing the head of the report.
 #include "matrix/reader.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/dialogue.h"
 #include "matrix/analysis_context.h"
 
 namespace qelta {
 
-bool readCounts(AnalysisContext&) { return false; }
-int firstIncompleteTaxon(AnalysisContext&) { return 0; }
-bool readMatrix(AnalysisContext&) { return true; }
+namespace {
+
+constexpr std::size_t kTitleLength = 80;
+constexpr std::size_t kOrderedKeywordLength = 7;
+constexpr std::string_view kOrderedKeyword = "ordered";
+constexpr std::string_view kPressBreak = "Press Control-Break to abort";
+// A name is echoed in pieces of this size, so that a name as long as the file costs no memory.
+constexpr std::size_t kEchoPiece = 4096;
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::uint16_t toCount(std::int32_t value) {
+  return static_cast<std::uint16_t>(std::clamp<std::int32_t>(value, 0, 65535));
+}
+
+// The counts as far as the store reaches, so that odd counts can neither overrun it nor make a
+// row that never ends.
+int taxaInStore(const AnalysisContext& context) {
+  return std::min<int>(context.taxonCount, kMaxTaxa);
+}
+int charactersInStore(const AnalysisContext& context) {
+  return std::min<int>(context.characterCount, kMaxCharacters);
+}
+
+// The title is the rest of the counts line; empty when that line ends right after m.
+std::string readTitle(DataFile& file, bool& present) {
+  present = !file.atLineEnd();
+  std::string title;
+  if (present) title = file.readText(kTitleLength);
+  file.nextLine();
+  return title;
+}
+
+// Reads a taxon name through the blank or tab that ends it, or up to its line end, handing
+// every character to `echo`. True when the name ran into the end of the file.
+template <typename Echo>
+bool readName(DataFile& file, Echo&& echo) {
+  if (file.atLineEnd()) file.nextLine();
+  bool cut = false;
+  for (;;) {
+    const char c = file.readChar();
+    if (c == kEndOfFile) cut = true;
+    echo(c);
+    if (isBlank(c) || file.atLineEnd()) return cut;
+  }
+}
+
+// The next state symbol of a row: blanks, tabs and line ends (empty lines too) are passed over.
+char readSymbol(DataFile& file) {
+  for (;;) {
+    while (file.atLineEnd() && !file.atFileEnd()) file.nextLine();
+    const char c = file.readChar();
+    if (!isBlank(c)) return c;
+  }
+}
+
+// Echoes a name to the report in pieces.
+class NameEcho {
+ public:
+  explicit NameEcho(ReportFile& report) : report_(report) {}
+  void operator()(char c) {
+    piece_.push_back(c);
+    if (piece_.size() >= kEchoPiece) flush();
+  }
+  void flush() {
+    report_.text(piece_);
+    piece_.clear();
+  }
+
+ private:
+  ReportFile& report_;
+  std::string piece_;
+};
+
+void writeHeader(AnalysisContext& context) {
+  const LocalTime time = context.clock.now();
+  ReportFile& report = context.reportFile;
+  report.text("QELTA3 : Safe Taxonomic Reduction for ")
+      .text(context.dataFileName)
+      .text(" ")
+      .text(std::to_string(time.day))
+      .text("/")
+      .text(std::to_string(time.month))
+      .text("/")
+      .text(std::to_string(time.year))
+      .text(" ")
+      .text(std::to_string(time.hour))
+      .text(":")
+      .text(std::to_string(time.minute))
+      .endLine();
+  report.integer(context.taxonCount)
+      .text(" Taxa and ")
+      .integer(context.characterCount)
+      .text(" characters")
+      .endLine();
+}
+
+std::string_view treatmentLine(MultistateTreatment treatment) {
+  switch (treatment) {
+    case MultistateTreatment::AllOrdered:
+      return "All multistate characters are treated as ordered";
+    case MultistateTreatment::AllUnordered:
+      return "All multistate characters are treated as unordered";
+    case MultistateTreatment::Mixed:
+      return "Multistate characters are mixed ordered and unordered";
+    case MultistateTreatment::NotAsked:
+      break;
+  }
+  return {};
+}
+
+bool complainAndWait(AnalysisContext& context, std::string_view message) {
+  context.console.writeLine(message);
+  context.console.writeLine(kPressBreak);
+  return waitForEnter(context);
+}
+
+// Under mixed treatment: finds the "ordered" line and marks the characters listed after it.
+bool readOrderedList(AnalysisContext& context, int characters) {
+  DataFile& file = context.dataFile;
+  bool found = false;
+  do {
+    found = file.readText(kOrderedKeywordLength) == kOrderedKeyword;
+    file.nextLine();
+  } while (!found && !file.atFileEnd());
+  if (!found && !complainAndWait(context, "Input file error - ordered command expected")) {
+    return false;
+  }
+  while (!file.atFileEnd()) {
+    bool failed = false;
+    const std::int32_t j = file.readInteger(failed);
+    if (failed) {
+      if (!complainAndWait(context,
+                           "Input file error - Codes for multistate characters expected")) {
+        return false;
+      }
+    } else if (j >= 1 && j <= characters) {
+      context.matrix.setType(j, CharacterType::Ordered);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool readCounts(AnalysisContext& context) {
+  bool taxaFailed = false;
+  bool charactersFailed = false;
+  const std::int32_t taxa = context.dataFile.readInteger(taxaFailed);
+  const std::int32_t characters = context.dataFile.readInteger(charactersFailed);
+  context.taxonCount = toCount(taxa);
+  context.characterCount = toCount(characters);
+  return !taxaFailed && !charactersFailed;
+}
+
+int firstIncompleteTaxon(AnalysisContext& context) {
+  DataFile& file = context.dataFile;
+  const std::uint64_t start = file.position();
+  const int taxa = taxaInStore(context);
+  const int characters = charactersInStore(context);
+  int incomplete = 0;
+  bool present = false;
+  readTitle(file, present);
+  for (int taxon = 1; taxon <= taxa && incomplete == 0; ++taxon) {
+    bool cut = readName(file, [](char) {});
+    for (int counter = 0; counter < characters && !cut; ++counter) {
+      cut = readSymbol(file) == kEndOfFile;
+    }
+    if (cut) incomplete = taxon;
+    file.nextLine();
+  }
+  file.seek(start);
+  return incomplete;
+}
+
+bool readMatrix(AnalysisContext& context) {
+  DataFile& file = context.dataFile;
+  ReportFile& report = context.reportFile;
+  CharacterMatrix& matrix = context.matrix;
+  const int taxa = taxaInStore(context);
+  const int characters = charactersInStore(context);
+
+  writeHeader(context);
+  bool present = false;
+  const std::string title = readTitle(file, present);
+  if (present) report.text(title).endLine();
+  report.endLine();
+  report.text("Terminal Taxa").endLine();
+
+  for (int taxon = 1; taxon <= taxa; ++taxon) {
+    report.text(taxon < 10 ? "          " : "         ").integer(static_cast<unsigned>(taxon));
+    report.text(" = ");
+    NameEcho echo(report);
+    readName(file, echo);
+    echo.flush();
+    report.endLine();
+
+    for (int counter = 1; counter <= characters; ++counter) {
+      const char symbol = readSymbol(file);
+      matrix.setSymbol(taxon, counter, symbol);
+      if (symbol == '2' && context.treatment == MultistateTreatment::NotAsked) {
+        const auto answer = askMultistateTreatment(context);
+        if (!answer) return false;
+        context.treatment = *answer;
+      }
+    }
+    file.nextLine();
+  }
+
+  CharacterType type = CharacterType::Unspecified;
+  if (context.treatment == MultistateTreatment::AllOrdered) type = CharacterType::Ordered;
+  if (context.treatment == MultistateTreatment::AllUnordered ||
+      context.treatment == MultistateTreatment::Mixed) {
+    type = CharacterType::Unordered;
+  }
+  for (int j = 1; j <= characters; ++j) matrix.setType(j, type);
+
+  report.endLine();
+  if (context.treatment != MultistateTreatment::NotAsked) {
+    report.text(treatmentLine(context.treatment)).endLine();
+  }
+  if (context.treatment == MultistateTreatment::Mixed) return readOrderedList(context, characters);
+  return true;
+}
 
 }  // namespace qelta

@@ -1,11 +1,86 @@
-// Counting the missing entries.
+// Counting the missing entries of the matrix, once as read and once after recoding.
 #include "missing/census.h"
 
 #include "matrix/analysis_context.h"
 
 namespace qelta {
 
-void takeOriginalCensus(AnalysisContext&) {}
-void takeRecodedCensus(AnalysisContext&) {}
+namespace {
+
+std::uint32_t pairsAmong(std::uint32_t taxa) {
+  return taxa < 2 ? 0 : taxa * (taxa - 1) / 2;
+}
+
+// Adds the "?" of taxa 1..n and characters 1..m into `census`, whose counts the caller has
+// zeroed (the per-taxon counts and the histogram included), then counts the uninformative
+// comparisons.
+void countMissing(const AnalysisContext& context, MissingCensus& census) {
+  const int taxa = context.taxonCount;
+  const int characters = context.characterCount;
+
+  for (int taxon = 1; taxon <= taxa; ++taxon) {
+    const char* cells = context.matrix.row(taxon);
+    std::uint16_t inRow = 0;
+    for (int character = 1; character <= characters; ++character) {
+      if (cells[character - 1] == kMissing) {
+        ++inRow;
+        ++census.missingPerCharacter[static_cast<std::size_t>(character)];
+      }
+    }
+    census.missingPerTaxon[static_cast<std::size_t>(taxon)] =
+        static_cast<std::uint16_t>(census.missingPerTaxon[static_cast<std::size_t>(taxon)] + inRow);
+    census.totalMissing += inRow;
+  }
+
+  // A comparison of two taxa for a character is informative only when neither has "?", so the
+  // uninformative ones of a character with x "?" are all its pairs less those among the n - x
+  // taxa that have a state: the same count as trying every pair, without the n^2 m loop.
+  const auto allPairs = pairsAmong(context.taxonCount);
+  for (int character = 1; character <= characters; ++character) {
+    const std::uint16_t missing = census.missingPerCharacter[static_cast<std::size_t>(character)];
+    if (missing == 0) {
+      ++census.charactersWithoutMissing;
+      continue;
+    }
+    ++census.charactersByMissingCount[missing];
+    census.uninformativeComparisons +=
+        allPairs - pairsAmong(static_cast<std::uint32_t>(context.taxonCount - missing));
+  }
+}
+
+}  // namespace
+
+void takeOriginalCensus(AnalysisContext& context) {
+  MissingCensus& census = context.originalCensus;
+  MissingCensus& recoded = context.recodedCensus;
+  census.totalMissing = 0;
+  census.charactersWithoutMissing = 0;
+  census.pairwiseComparisons = 0;
+  census.uninformativeComparisons = 0;
+  for (std::size_t k = 1; k <= context.taxonCount; ++k) {
+    census.missingPerTaxon[k] = 0;
+    census.charactersByMissingCount[k] = 0;
+    // The recoded census adds onto these, and until it is taken they tell the equivalence
+    // table that no taxon has lost its data to recoding.
+    recoded.missingPerTaxon[k] = 0;
+    recoded.charactersByMissingCount[k] = 0;
+  }
+  for (std::size_t j = 1; j <= context.characterCount; ++j) census.missingPerCharacter[j] = 0;
+
+  countMissing(context, census);
+  census.pairwiseComparisons = pairsAmong(context.taxonCount) * context.characterCount;
+}
+
+void takeRecodedCensus(AnalysisContext& context) {
+  MissingCensus& census = context.recodedCensus;
+  census.totalMissing = 0;
+  census.charactersWithoutMissing = 0;
+  census.uninformativeComparisons = 0;
+  for (std::size_t j = 1; j <= context.characterCount; ++j) census.missingPerCharacter[j] = 0;
+
+  // The per-taxon counts and the histogram were zeroed by the original census; recoding keeps
+  // n and m, so the pairwise count is the original one and is not taken again.
+  countMissing(context, census);
+}
 
 }  // namespace qelta

@@ -1,10 +1,75 @@
-// Concentration indices.
+// Concentration indices, from the row and column totals of "?".
 #include "missing/concentration.h"
+
+#include <cmath>
 
 #include "matrix/analysis_context.h"
 
 namespace qelta {
 
-void computeConcentrationIndices(AnalysisContext&) {}
+namespace {
+
+std::uint64_t pairsWithin(std::uint16_t count) {
+  const std::uint64_t x = count;
+  return x == 0 ? 0 : x * (x - 1);
+}
+
+double quotient(std::uint64_t sum, std::uint32_t divisor) {
+  if (sum == 0 || divisor == 0) return 0;
+  return static_cast<double>(sum) / static_cast<double>(divisor);
+}
+
+std::uint64_t product(double index, std::uint32_t divisor) {
+  return static_cast<std::uint64_t>(std::llround(index * static_cast<double>(divisor)));
+}
+
+}  // namespace
+
+void countMissing(const CharacterMatrix& matrix, int taxonCount, int characterCount,
+                  MissingTotals& totals) {
+  totals = MissingTotals{};
+  for (int taxon = 1; taxon <= taxonCount; ++taxon) {
+    const char* cells = matrix.row(taxon);
+    std::uint16_t inRow = 0;
+    for (int character = 1; character <= characterCount; ++character) {
+      if (cells[character - 1] != kMissing) continue;
+      ++inRow;
+      ++totals.perCharacter[static_cast<std::size_t>(character)];
+    }
+    totals.perTaxon[static_cast<std::size_t>(taxon)] = inRow;
+  }
+}
+
+ConcentrationSums concentrationSums(const MissingTotals& totals, int taxonCount,
+                                    int characterCount) {
+  ConcentrationSums sums;
+  for (int taxon = 1; taxon <= taxonCount; ++taxon) {
+    sums.taxon += pairsWithin(totals.perTaxon[static_cast<std::size_t>(taxon)]);
+  }
+  for (int character = 1; character <= characterCount; ++character) {
+    sums.character += pairsWithin(totals.perCharacter[static_cast<std::size_t>(character)]);
+  }
+  sums.matrix = sums.taxon + sums.character;
+  return sums;
+}
+
+ConcentrationIndices indicesFromSums(const ConcentrationSums& sums, std::uint32_t divisor) {
+  return ConcentrationIndices{quotient(sums.matrix, divisor), quotient(sums.taxon, divisor),
+                              quotient(sums.character, divisor)};
+}
+
+ConcentrationSums sumsFromIndices(const ConcentrationIndices& indices, std::uint32_t divisor) {
+  return ConcentrationSums{product(indices.matrixConcentration, divisor),
+                           product(indices.taxonConcentration, divisor),
+                           product(indices.characterConcentration, divisor)};
+}
+
+void computeConcentrationIndices(AnalysisContext& context) {
+  MissingTotals totals;
+  countMissing(context.matrix, context.taxonCount, context.characterCount, totals);
+  const ConcentrationSums sums =
+      concentrationSums(totals, context.taxonCount, context.characterCount);
+  context.concentration = indicesFromSums(sums, context.originalCensus.totalMissing);
+}
 
 }  // namespace qelta

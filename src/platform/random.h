@@ -1,6 +1,8 @@
 // The random source of the randomisation test: xoshiro256** (Blackman and Vigna), seeded through
 // splitmix64, with Lemire's multiply-and-reject method for a uniform integer in 0..k-1 without
-// modulo bias. Concrete and inline because the test draws tens of millions of numbers.
+// modulo bias. Concrete and inline because the test draws tens of millions of numbers. Every
+// bit of an xoshiro256** output is of full quality, so a bounded draw uses one 32-bit half of
+// an output and the next draw the other half: half the generator steps for the same draws.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@ class RandomGenerator {
   explicit RandomGenerator(std::uint64_t seed = 0) { reseed(seed); }
 
   void reseed(std::uint64_t seed) {
+    spareReady_ = false;
     for (auto& word : state_) {
       seed += 0x9E3779B97F4A7C15ULL;
       std::uint64_t z = seed;
@@ -33,14 +36,26 @@ class RandomGenerator {
     return result;
   }
 
+  // 32 uniform bits: the high half of a fresh output, or the low half kept from the last one.
+  std::uint32_t next32() {
+    if (spareReady_) {
+      spareReady_ = false;
+      return spare_;
+    }
+    const std::uint64_t word = next();
+    spare_ = static_cast<std::uint32_t>(word);
+    spareReady_ = true;
+    return static_cast<std::uint32_t>(word >> 32);
+  }
+
   // Uniform in 0..k-1; k must be at least 1.
   std::uint32_t below(std::uint32_t k) {
-    std::uint64_t product = (next() >> 32) * k;
+    std::uint64_t product = std::uint64_t{next32()} * k;
     auto low = static_cast<std::uint32_t>(product);
     if (low < k) {
       const std::uint32_t threshold = static_cast<std::uint32_t>(-k) % k;
       while (low < threshold) {
-        product = (next() >> 32) * k;
+        product = std::uint64_t{next32()} * k;
         low = static_cast<std::uint32_t>(product);
       }
     }
@@ -51,6 +66,8 @@ class RandomGenerator {
   static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
   std::uint64_t state_[4];
+  std::uint32_t spare_ = 0;
+  bool spareReady_ = false;
 };
 
 }  // namespace qelta

@@ -1,12 +1,81 @@
-// State tally and renumbering.
+// State tally of one character and the renumbering of its states.
 #include "recode/state_tally.h"
 
 #include "matrix/analysis_context.h"
 
 namespace qelta {
 
-void tallyStates(AnalysisContext&, int) {}
-void deriveStateCounts(StateTally&) {}
-void renumberStates(AnalysisContext&, int) {}
+int stateOfSymbol(char symbol) {
+  if (symbol < '0' || symbol > '5') return -1;
+  return symbol - '0';
+}
+
+char symbolOfState(int state) {
+  return static_cast<char>('0' + state);
+}
+
+void tallyStates(AnalysisContext& context, int character) {
+  StateTally& tally = context.tally;
+  tally = StateTally{};
+  for (int taxon = 1; taxon <= context.taxonCount; ++taxon) {
+    const int state = stateOfSymbol(context.matrix.symbol(taxon, character));
+    if (state >= 0) ++tally.stateCounts[static_cast<std::size_t>(state)];
+  }
+  deriveStateCounts(tally);
+}
+
+void deriveStateCounts(StateTally& tally) {
+  std::uint8_t distinct = 0;
+  std::uint16_t shared = 0;
+  for (const std::uint8_t count : tally.stateCounts) {
+    if (count > 0) ++distinct;
+    if (count > 1) ++shared;
+  }
+  tally.distinctStates = distinct;
+  tally.sharedStates = shared;
+}
+
+int moveStateDown(StateTally& tally, int target) {
+  auto& counts = tally.stateCounts;
+  for (int source = target + 1; source < kStateCount; ++source) {
+    const auto from = static_cast<std::size_t>(source);
+    if (counts[from] == 0) continue;
+    counts[static_cast<std::size_t>(target)] = counts[from];
+    counts[from] = 0;
+    return source;
+  }
+  // Nothing present above the target: nothing moves.
+  return target;
+}
+
+void rewriteColumnState(AnalysisContext& context, int character, int source, int target) {
+  const char from = symbolOfState(source);
+  const char to = symbolOfState(target);
+  for (int taxon = 1; taxon <= context.taxonCount; ++taxon) {
+    if (context.matrix.symbol(taxon, character) == from) {
+      context.matrix.setSymbol(taxon, character, to);
+    }
+  }
+}
+
+void renumberStates(AnalysisContext& context, int character) {
+  StateTally& tally = context.tally;
+  const int distinct = tally.distinctStates;
+  if (distinct < 2 || distinct >= kStateCount) return;
+
+  // The present states are "0" .. D-1 exactly when none of D or above is present.
+  bool presentAboveRange = false;
+  for (int state = distinct; state < kStateCount; ++state) {
+    if (tally.stateCounts[static_cast<std::size_t>(state)] > 0) presentAboveRange = true;
+  }
+  if (!presentAboveRange) return;
+
+  for (int target = 0; target < distinct; ++target) {
+    if (tally.stateCounts[static_cast<std::size_t>(target)] != 0) continue;
+    const int source = moveStateDown(tally, target);
+    rewriteColumnState(context, character, source, target);
+    deriveStateCounts(tally);
+  }
+}
 
 }  // namespace qelta

@@ -9,14 +9,30 @@ namespace qelta {
 
 struct AnalysisContext;
 
+inline constexpr int kStateCount = 6;
+
 struct StateTally {
-  std::array<std::uint8_t, 6> stateCounts{};
-  std::uint8_t distinctStates = 0;  // D
-  std::uint16_t sharedStates = 0;   // S
+  std::array<std::uint8_t, kStateCount> stateCounts{};
+  std::uint8_t distinctStates = 0;  // D: states held by at least one taxon
+  std::uint16_t sharedStates = 0;   // S: states held by more than one taxon
 };
 
+// The state that `symbol` stands for, 0 to 5, or -1 for "?" and every other symbol.
+int stateOfSymbol(char symbol);
+char symbolOfState(int state);
+
+// Makes context.tally the tally of the character's column over taxa 1..n.
 void tallyStates(AnalysisContext& context, int character);
+// Sets D and S afresh from the six counts.
 void deriveStateCounts(StateTally& tally);
+// With the character's tally current: renumbers its present states to "0" .. D-1, in the column
+// and in the tally, keeping their order. D and S keep their values.
 void renumberStates(AnalysisContext& context, int character);
+
+// The steps of a renumbering. moveStateDown carries the count of the lowest present state above
+// the vacant `target` onto it and gives that source state; rewriteColumnState gives every cell
+// of the column holding `source` the symbol of `target`.
+int moveStateDown(StateTally& tally, int target);
+void rewriteColumnState(AnalysisContext& context, int character, int source, int target);
 
 }  // namespace qelta

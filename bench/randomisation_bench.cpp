@@ -1,0 +1,67 @@
+// The randomisation test alone on the largest matrix, with few, half and nearly all cells
+// missing: 999 random matrices and their indices, the console and the report doing nothing
+// worth timing.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "matrix/analysis_context.h"
+#include "missing/concentration.h"
+#include "missing/randomisation.h"
+
+namespace {
+
+using namespace qelta;
+
+class SilentConsole final : public Console {
+ public:
+  void clearScreen() override {}
+  void openRegion(const Region&) override {}
+  void write(std::string_view) override {}
+  void endLine() override {}
+  LineStatus readLine(std::string&, std::size_t) override { return LineStatus::Ended; }
+  bool redrawsInPlace() const override { return true; }
+};
+
+class SteadyClock final : public Clock {
+ public:
+  LocalTime now() override { return LocalTime{5, 3, 1996, 9, 7}; }
+  std::uint64_t seed() override { return 12345; }
+};
+
+void randomisationTest(benchmark::State& state) {
+  SilentConsole console;
+  SteadyClock clock;
+  auto context = std::make_unique<AnalysisContext>(console, clock);
+  context->taxonCount = kMaxTaxa;
+  context->characterCount = kMaxCharacters;
+  const auto cells = static_cast<std::uint32_t>(kMaxTaxa * kMaxCharacters);
+  const auto missing = static_cast<std::uint32_t>(cells * state.range(0) / 100);
+
+  // The "?" of the matrix as read run through it in reading order.
+  std::uint32_t placed = 0;
+  for (int taxon = 1; taxon <= kMaxTaxa; ++taxon) {
+    for (int character = 1; character <= kMaxCharacters; ++character) {
+      context->matrix.setSymbol(taxon, character, placed++ < missing ? kMissing : '0');
+    }
+  }
+  context->originalCensus.totalMissing = missing;
+  computeConcentrationIndices(*context);
+  const ConcentrationIndices observed = context->concentration;
+
+  for (auto _ : state) {
+    context->concentration = observed;
+    context->reportFile.openInMemory();
+    runRandomisationTest(*context);
+    benchmark::DoNotOptimize(context->reportFile.contents().data());
+  }
+}
+
+BENCHMARK(randomisationTest)
+    ->Name("RandomisationTest/99x600/percentMissing")
+    ->Arg(1)
+    ->Arg(50)
+    ->Arg(99)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

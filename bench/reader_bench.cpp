@@ -1,0 +1,85 @@
+// Benchmarks of reading data files: a full 99 x 600 matrix, and a file whose lines run to
+// 10 MB (a long title and a long taxon name).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "matrix/analysis_context.h"
+#include "matrix/reader.h"
+
+namespace {
+
+using namespace qelta;
+
+class SilentConsole final : public Console {
+ public:
+  void clearScreen() override {}
+  void openRegion(const Region&) override {}
+  void write(std::string_view) override {}
+  void endLine() override {}
+  LineStatus readLine(std::string& line, std::size_t) override {
+    line.assign(1, '2');
+    return LineStatus::Read;
+  }
+  bool redrawsInPlace() const override { return false; }
+};
+
+class StillClock final : public Clock {
+ public:
+  LocalTime now() override { return {5, 3, 1996, 9, 7}; }
+  std::uint64_t seed() override { return 1; }
+};
+
+std::string writeFile(const std::string& tag, const std::string& bytes) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("qelta_reader_bench_" + std::to_string(::getpid()) + "_" + tag + ".txt");
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path.string();
+}
+
+void readWholeFile(benchmark::State& state, const std::string& path) {
+  SilentConsole console;
+  StillClock clock;
+  for (auto _ : state) {
+    auto context = std::make_unique<AnalysisContext>(console, clock);
+    context->dataFile.open(path);
+    readCounts(*context);
+    benchmark::DoNotOptimize(firstIncompleteTaxon(*context));
+    context->reportFile.openInMemory();
+    benchmark::DoNotOptimize(readMatrix(*context));
+  }
+  std::filesystem::remove(path);
+}
+
+void BM_ReadFullMatrix(benchmark::State& state) {
+  std::string bytes = "99 600 full store\r\n";
+  for (int taxon = 1; taxon <= kMaxTaxa; ++taxon) {
+    bytes += "Taxon";
+    bytes += std::to_string(taxon);
+    bytes += ' ';
+    for (int j = 1; j <= kMaxCharacters; ++j) {
+      bytes += static_cast<char>('0' + (taxon * j) % 6);
+      if (j % 10 == 0) bytes += ' ';
+    }
+    bytes += "\r\n";
+  }
+  readWholeFile(state, writeFile("full", bytes));
+}
+BENCHMARK(BM_ReadFullMatrix)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTenMegabyteLines(benchmark::State& state) {
+  const std::string line(10 * 1024 * 1024, 'x');
+  std::string bytes = "1 3 ";
+  bytes += line;
+  bytes += "\r\n";
+  bytes += line;
+  bytes += " 010\r\n";
+  readWholeFile(state, writeFile("long", bytes));
+}
+BENCHMARK(BM_ReadTenMegabyteLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include "equivalence/pair_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "equivalence/matrix_fixture.h"
+#include "equivalence/printers.h"
+
+namespace qelta {
+namespace {
+
+using testing::MatrixFixture;
+
+constexpr char kSymbols[] = "012345A-";
+
+struct Shape {
+  int maxTaxa;
+  int maxCharacters;
+  int matrices;
+};
+
+// Random matrices of near-duplicate taxa: copies of a few prototypes with "?" and a few other
+// states sprinkled in, some exact copies and some taxa wholly "?", so that every class and mark
+// turns up.
+class NearDuplicates {
+ public:
+  explicit NearDuplicates(std::uint32_t seed) : random_(seed) {}
+
+  std::vector<std::string> matrix(int maxTaxa, int maxCharacters) {
+    const int n = pick(1, maxTaxa);
+    const int m = pick(1, maxCharacters);
+    const double missing = choose({0.0, 0.01, 0.05, 0.3});
+    const double mutation = choose({0.0, 0.0, 0.002, 0.02});
+    const int symbolCount = pick(2, 8);
+
+    std::vector<std::string> prototypes(static_cast<std::size_t>(pick(1, 3)));
+    for (std::string& prototype : prototypes) {
+      for (int c = 0; c < m; ++c) prototype += symbol(symbolCount);
+    }
+    std::vector<std::string> rows;
+    for (int t = 0; t < n; ++t) {
+      if (!rows.empty() && chance(0.2)) {
+        rows.push_back(rows[static_cast<std::size_t>(pick(0, t - 1))]);
+        continue;
+      }
+      if (chance(0.05)) {
+        rows.emplace_back(static_cast<std::size_t>(m), kMissing);
+        continue;
+      }
+      std::string row =
+          prototypes[static_cast<std::size_t>(pick(0, static_cast<int>(prototypes.size()) - 1))];
+      for (char& cell : row) {
+        if (chance(missing)) {
+          cell = kMissing;
+        } else if (chance(mutation)) {
+          cell = symbol(symbolCount);
+        }
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+  // What a recoding might leave: whole columns and a few whole rows turned "?".
+  std::vector<std::string> recoded(std::vector<std::string> rows) {
+    for (std::size_t c = 0; c < rows[0].size(); ++c) {
+      if (!chance(0.2)) continue;
+      for (std::string& row : rows) row[c] = kMissing;
+    }
+    for (std::string& row : rows) {
+      if (chance(0.05)) row.assign(row.size(), kMissing);
+    }
+    return rows;
+  }
+
+ private:
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  bool chance(double p) { return std::bernoulli_distribution(p)(random_); }
+  double choose(std::initializer_list<double> values) {
+    return values.begin()[pick(0, static_cast<int>(values.size()) - 1)];
+  }
+  char symbol(int symbolCount) { return kSymbols[pick(0, symbolCount - 1)]; }
+
+  std::mt19937 random_;
+};
+
+// Which classes and marks the comparisons met: the classes, then B and C with and without
+// each mark.
+struct Seen {
+  std::array<int, 6> classes{};
+  std::array<int, 8> marks{};
+
+  void add(const PairClassification& pair) {
+    const int kind = static_cast<int>(pair.equivalenceClass);
+    ++classes[static_cast<std::size_t>(kind)];
+    if (kind == static_cast<int>(EquivalenceClass::B) ||
+        kind == static_cast<int>(EquivalenceClass::C)) {
+      const int base = kind == static_cast<int>(EquivalenceClass::B) ? 0 : 4;
+      ++marks[static_cast<std::size_t>(base + (pair.sameNode ? 1 : 0))];
+      ++marks[static_cast<std::size_t>(base + 2 + (pair.noInformativeData ? 1 : 0))];
+    }
+  }
+};
+
+// Compares every ordered pair; stops at the first difference so a fault shows once.
+bool agreesCellByCell(const AnalysisContext& context, Seen& seen) {
+  const PairEngine engine(context);
+  for (int i = 1; i <= context.taxonCount; ++i) {
+    for (int j = 1; j <= context.taxonCount; ++j) {
+      if (i == j) continue;
+      SCOPED_TRACE("pair " + std::to_string(i) + ", " + std::to_string(j));
+      const PairClassification expected = classifyPair(context, i, j);
+      if (engine.counts(i, j) != countPair(context, i, j) || engine.classify(i, j) != expected) {
+        EXPECT_EQ(engine.counts(i, j), countPair(context, i, j));
+        EXPECT_EQ(engine.classify(i, j), expected);
+        return false;
+      }
+      seen.add(expected);
+    }
+  }
+  return true;
+}
+
+TEST(PairEngineTest, AgreesWithTheCellByCellRulesOnRandomMatrices) {
+  const Shape shapes[] = {{6, 8, 400}, {20, 70, 60}, {99, 140, 6}, {99, 600, 3}};
+  NearDuplicates generator(20240605);
+  Seen seen;
+  for (const Shape& shape : shapes) {
+    for (int trial = 0; trial < shape.matrices; ++trial) {
+      const std::vector<std::string> rows = generator.matrix(shape.maxTaxa, shape.maxCharacters);
+      SCOPED_TRACE(std::to_string(rows.size()) + " x " + std::to_string(rows[0].size()) +
+                   ", trial " + std::to_string(trial));
+      MatrixFixture fixture(rows);
+      ASSERT_TRUE(agreesCellByCell(fixture.context(), seen));
+      fixture.recode(generator.recoded(rows));
+      ASSERT_TRUE(agreesCellByCell(fixture.context(), seen));
+    }
+  }
+  for (std::size_t kind = 0; kind < seen.classes.size(); ++kind) {
+    EXPECT_GT(seen.classes[kind], 0) << "class " << kind;
+  }
+  for (std::size_t mark = 0; mark < seen.marks.size(); ++mark) {
+    EXPECT_GT(seen.marks[mark], 0) << "mark " << mark;
+  }
+}
+
+TEST(PairEngineTest, WholeMatrixAtTheLimits) {
+  // 98 taxa identical but for one "?" each, spread over all ten words of a row, and one taxon
+  // wholly "?".
+  std::vector<std::string> rows(kMaxTaxa, std::string(kMaxCharacters, '3'));
+  for (std::size_t t = 0; t < rows.size(); ++t) rows[t][t * 6 + 5] = kMissing;
+  rows[98] = std::string(kMaxCharacters, kMissing);
+  MatrixFixture fixture(rows);
+  Seen seen;
+  EXPECT_TRUE(agreesCellByCell(fixture.context(), seen));
+  EXPECT_EQ(seen.classes[static_cast<std::size_t>(EquivalenceClass::D)], 98 * 97);
+  EXPECT_EQ(seen.classes[static_cast<std::size_t>(EquivalenceClass::C)], 98);
+  EXPECT_EQ(seen.classes[static_cast<std::size_t>(EquivalenceClass::E)], 98);
+}
+
+}  // namespace
+}  // namespace qelta

@@ -1,0 +1,212 @@
+// Tests of the data file's reading operations: line ends of every kind, code 26, whole numbers,
+// bounded texts, and returning to a saved position.
+#include "matrix/data_file.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace qelta {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own under the system's temporary folder, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder() {
+    static std::atomic<int> counter{0};
+    path_ = fs::temp_directory_path() /
+            ("qelta_data_file_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    fs::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  std::string write(const std::string& name, const std::string& bytes) const {
+    const fs::path file = path_ / name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file.string();
+  }
+  std::string path() const { return path_.string(); }
+
+ private:
+  fs::path path_;
+};
+
+class DataFileTest : public ::testing::Test {
+ protected:
+  DataFile& openWith(const std::string& bytes) {
+    EXPECT_TRUE(file_.open(folder_.write("data.txt", bytes)));
+    return file_;
+  }
+  // Everything readChar gives until the end (code 26 stops it, as it does the reader).
+  std::string rest() {
+    std::string text;
+    for (char c = file_.readChar(); c != kEndOfFile; c = file_.readChar()) text.push_back(c);
+    return text;
+  }
+
+  TempFolder folder_;
+  DataFile file_;
+};
+
+TEST_F(DataFileTest, OpensOnlyRegularFilesThatExist) {
+  EXPECT_FALSE(file_.open(""));
+  EXPECT_FALSE(file_.open(folder_.path() + "/absent.txt"));
+  EXPECT_FALSE(file_.open(folder_.path()));
+  EXPECT_FALSE(file_.isOpen());
+  EXPECT_TRUE(file_.open(folder_.write("empty.txt", "")));
+  EXPECT_TRUE(file_.isOpen());
+  EXPECT_TRUE(file_.atFileEnd());
+  file_.close();
+  EXPECT_FALSE(file_.isOpen());
+}
+
+TEST_F(DataFileTest, ReadCharAtTheEndGivesCode26AndConsumesNothing) {
+  DataFile& file = openWith("a");
+  EXPECT_EQ(file.readChar(), 'a');
+  const std::uint64_t end = file.position();
+  EXPECT_EQ(file.readChar(), kEndOfFile);
+  EXPECT_EQ(file.readChar(), kEndOfFile);
+  EXPECT_EQ(file.position(), end);
+  EXPECT_TRUE(file.atLineEnd());
+  EXPECT_TRUE(file.atFileEnd());
+}
+
+TEST_F(DataFileTest, Code26IsConsumedByReadCharButStopsNextLine) {
+  DataFile& file = openWith(
+      "ab\x1A"
+      "cd\r\n");
+  EXPECT_FALSE(file.atFileEnd());
+  file.nextLine();
+  EXPECT_TRUE(file.atFileEnd());
+  EXPECT_TRUE(file.atLineEnd());
+  file.nextLine();
+  EXPECT_EQ(file.readChar(), kEndOfFile);
+  EXPECT_FALSE(file.atFileEnd());
+  EXPECT_EQ(rest(), "cd\r\n");
+}
+
+struct LineEndCase {
+  const char* bytes;
+  const char* afterNextLine;
+};
+
+class NextLineTest : public DataFileTest, public ::testing::WithParamInterface<LineEndCase> {};
+
+TEST_P(NextLineTest, ConsumesOneLineEnd) {
+  DataFile& file = openWith(GetParam().bytes);
+  file.nextLine();
+  EXPECT_EQ(rest(), GetParam().afterNextLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, NextLineTest,
+    ::testing::Values(LineEndCase{"ab\r\ncd", "cd"}, LineEndCase{"ab\rcd", "cd"},
+                      LineEndCase{"ab\ncd", "cd"}, LineEndCase{"ab\r\r\ncd", "\r\ncd"},
+                      LineEndCase{"ab\r\n\ncd", "\ncd"}, LineEndCase{"\ncd", "cd"},
+                      LineEndCase{"\r\n\r\ncd", "\r\ncd"}, LineEndCase{"abc", ""}));
+
+TEST_F(DataFileTest, AnLfAfterACrIsNoLineEndOfItsOwn) {
+  DataFile& file = openWith("\r\n\n");
+  EXPECT_TRUE(file.atLineEnd());
+  EXPECT_EQ(file.readChar(), '\r');
+  EXPECT_FALSE(file.atLineEnd());
+  EXPECT_EQ(file.readChar(), '\n');
+  EXPECT_TRUE(file.atLineEnd());
+  EXPECT_FALSE(file.atFileEnd());
+}
+
+TEST_F(DataFileTest, ReadTextStopsAtTheLineEndOrTheLargestLength) {
+  DataFile& file = openWith("abcdef\r\nxy\nz\x1Aq");
+  EXPECT_EQ(file.readText(3), "abc");
+  EXPECT_EQ(file.readText(80), "def");
+  EXPECT_EQ(file.readText(80), "");
+  file.nextLine();
+  EXPECT_EQ(file.readText(80), "xy");
+  file.nextLine();
+  EXPECT_EQ(file.readText(80), "z");
+  EXPECT_EQ(file.readChar(), kEndOfFile);
+  EXPECT_EQ(file.readText(80), "q");
+}
+
+struct IntegerCase {
+  std::string bytes;
+  std::int32_t value;
+  bool failed;
+  std::string after;  // what is left unconsumed
+};
+
+class ReadIntegerTest : public DataFileTest, public ::testing::WithParamInterface<IntegerCase> {};
+
+TEST_P(ReadIntegerTest, ReadsAWholeNumberOrFails) {
+  const IntegerCase& c = GetParam();
+  DataFile& file = openWith(c.bytes);
+  bool failed = !c.failed;
+  EXPECT_EQ(file.readInteger(failed), c.value);
+  EXPECT_EQ(failed, c.failed);
+  EXPECT_EQ(rest(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ReadIntegerTest,
+    ::testing::Values(IntegerCase{" \t\r\n 12 x", 12, false, " x"},
+                      IntegerCase{"12\r\n", 12, false, "\r\n"}, IntegerCase{"-5", -5, false, ""},
+                      IntegerCase{"+7\t", 7, false, "\t"},
+                      IntegerCase{"2147483647", 2147483647, false, ""},
+                      IntegerCase{"-2147483648", -2147483647 - 1, false, ""},
+                      IntegerCase{"2147483648", 0, true, ""},
+                      IntegerCase{"-2147483649", 0, true, ""},
+                      IntegerCase{"1099511627776 4", 0, true, " 4"},
+                      IntegerCase{std::string(10000, '9') + " 4", 0, true, " 4"},
+                      IntegerCase{std::string(31, '0') + "7", 7, false, ""},
+                      IntegerCase{std::string(32, '0') + "7 4", 0, true, " 4"},
+                      IntegerCase{"12abc 4", 0, true, " 4"}, IntegerCase{"- 4", 0, true, " 4"},
+                      IntegerCase{"+", 0, true, ""}, IntegerCase{"1-2", 0, true, ""},
+                      IntegerCase{"", 0, false, ""}, IntegerCase{" \r\n \r\n", 0, false, ""},
+                      IntegerCase{" \x1A 5", 0, false, ""}, IntegerCase{"5\x1A", 5, false, ""}));
+
+TEST_F(DataFileTest, SeekReturnsToASavedPositionAcrossBlocks) {
+  std::string bytes = "ab\r";
+  const std::size_t saved = bytes.size();
+  bytes += "\n";
+  for (int i = 0; i < 200000; ++i) bytes += static_cast<char>('a' + i % 26);
+  bytes += "\r\nend";
+  DataFile& file = openWith(bytes);
+  file.readChar();
+  file.readChar();
+  file.readChar();
+  ASSERT_EQ(file.position(), saved);
+  // Right after the CR, the LF belongs to it and is no line end.
+  EXPECT_FALSE(file.atLineEnd());
+  file.nextLine();
+  EXPECT_EQ(file.readText(80), "end");
+  ASSERT_TRUE(file.seek(saved));
+  EXPECT_EQ(file.position(), saved);
+  EXPECT_FALSE(file.atLineEnd());
+  EXPECT_EQ(file.readChar(), '\n');
+  EXPECT_EQ(file.readText(3), "abc");
+  const std::uint64_t near = file.position();
+  EXPECT_EQ(file.readText(3), "def");
+  ASSERT_TRUE(file.seek(near));
+  EXPECT_EQ(file.readText(3), "def");
+  ASSERT_TRUE(file.seek(0));
+  EXPECT_EQ(file.readText(2), "ab");
+}
+
+TEST_F(DataFileTest, ATenMegabyteLineIsSkippedAndReadInPieces) {
+  const std::string line(10 * 1024 * 1024, 'x');
+  DataFile& file = openWith(line + "\r\nnext\r\n");
+  EXPECT_EQ(file.readText(80), std::string(80, 'x'));
+  file.nextLine();
+  EXPECT_EQ(file.readText(80), "next");
+}
+
+}  // namespace
+}  // namespace qelta

@@ -1,0 +1,127 @@
+// Concentration indices: the worked cases, the divisor, and exact round trips of the sums.
+#include "missing/concentration.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "matrix/analysis_context.h"
+#include "support/fixed_clock.h"
+#include "support/scripted_console.h"
+
+namespace qelta {
+namespace {
+
+struct Measured {
+  testing::ScriptedConsole console;
+  testing::FixedClock clock;
+  std::unique_ptr<AnalysisContext> context = std::make_unique<AnalysisContext>(console, clock);
+
+  // Taxon rows as strings; the divisor is the number of "?" they hold.
+  explicit Measured(const std::vector<std::string>& rows) {
+    context->taxonCount = static_cast<std::uint16_t>(rows.size());
+    context->characterCount = static_cast<std::uint16_t>(rows.front().size());
+    std::uint32_t missing = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      for (std::size_t j = 0; j < rows[i].size(); ++j) {
+        context->matrix.setSymbol(static_cast<int>(i + 1), static_cast<int>(j + 1), rows[i][j]);
+        if (rows[i][j] == kMissing) ++missing;
+      }
+    }
+    context->originalCensus.totalMissing = missing;
+  }
+};
+
+struct ConcentrationCase {
+  const char* name;
+  std::vector<std::string> rows;
+  double matrix;
+  double taxon;
+  double character;
+};
+
+TEST(ConcentrationTest, WorkedCases) {
+  const ConcentrationCase cases[] = {
+      {"no missing entry", {"0120", "1100"}, 0, 0, 0},
+      {"a single missing entry", {"01?0", "1100"}, 0, 0, 0},
+      {"two in one taxon row", {"?0?0", "1100"}, 1, 1, 0},
+      {"two in one character column", {"0?10", "1?00"}, 1, 0, 1},
+      // n + m - 2, m - 1 and n - 1.
+      {"every cell missing", {"????", "????", "????"}, 5, 3, 2},
+      {"three of forty",
+       {"0?00000000", "0?00000000", "0000?00000", "0000000000"},
+       2.0 / 3.0,
+       0,
+       2.0 / 3.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Measured measured(c.rows);
+    computeConcentrationIndices(*measured.context);
+    const ConcentrationIndices& got = measured.context->concentration;
+    EXPECT_EQ(got.matrixConcentration, c.matrix);
+    EXPECT_EQ(got.taxonConcentration, c.taxon);
+    EXPECT_EQ(got.characterConcentration, c.character);
+  }
+}
+
+TEST(ConcentrationTest, ComputingTwiceGivesTheSameAndLeavesTheMatrixAlone) {
+  const std::vector<std::string> rows = {"0?00000000", "0?00000000", "0000?00000", "0000000000"};
+  Measured measured(rows);
+  AnalysisContext& context = *measured.context;
+  computeConcentrationIndices(context);
+  const ConcentrationIndices first = context.concentration;
+  computeConcentrationIndices(context);
+  EXPECT_EQ(context.concentration.matrixConcentration, first.matrixConcentration);
+  EXPECT_EQ(context.concentration.taxonConcentration, first.taxonConcentration);
+  EXPECT_EQ(context.concentration.characterConcentration, first.characterConcentration);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(std::string(context.matrix.row(static_cast<int>(i + 1)), rows[i].size()), rows[i]);
+  }
+}
+
+TEST(ConcentrationTest, DividesByTheCensusOfTheMatrixAsRead) {
+  // A random matrix is always measured against the "?" count of the matrix as read.
+  Measured measured({"??0", "000"});
+  measured.context->originalCensus.totalMissing = 4;
+  computeConcentrationIndices(*measured.context);
+  EXPECT_EQ(measured.context->concentration.matrixConcentration, 0.5);
+  EXPECT_EQ(measured.context->concentration.taxonConcentration, 0.5);
+}
+
+TEST(ConcentrationTest, OnlyTaxaAndCharactersInUseAreMeasured) {
+  Measured measured({"?0", "?0"});
+  measured.context->matrix.setSymbol(3, 1, kMissing);
+  measured.context->matrix.setSymbol(1, 3, kMissing);
+  computeConcentrationIndices(*measured.context);
+  EXPECT_EQ(measured.context->concentration.characterConcentration, 1);
+  EXPECT_EQ(measured.context->concentration.taxonConcentration, 0);
+}
+
+TEST(ConcentrationTest, SumsComeBackExactlyFromTheIndices) {
+  // Up to the largest matrix: 59,400 "?" with 697 mates each.
+  const ConcentrationSums cases[] = {
+      {0, 0, 0}, {2, 0, 2}, {41401800, 35581194, 5820606}, {41401799, 41401797, 2}};
+  const std::uint32_t divisors[] = {3, 7, 59399, 59400};
+  for (const auto& sums : cases) {
+    for (const std::uint32_t divisor : divisors) {
+      EXPECT_EQ(sumsFromIndices(indicesFromSums(sums, divisor), divisor), sums);
+    }
+  }
+}
+
+TEST(ConcentrationTest, ClosedFormsFromRowAndColumnTotals) {
+  Measured measured({"??0?", "?000", "?0??"});
+  MissingTotals totals;
+  countMissing(measured.context->matrix, 3, 4, totals);
+  EXPECT_EQ(totals.perTaxon[1], 3);
+  EXPECT_EQ(totals.perTaxon[3], 3);
+  EXPECT_EQ(totals.perCharacter[1], 3);
+  // Rows 3, 1, 3: 6 + 0 + 6. Columns 3, 1, 1, 2: 6 + 0 + 0 + 2.
+  EXPECT_EQ(concentrationSums(totals, 3, 4), (ConcentrationSums{20, 12, 8}));
+}
+
+}  // namespace
+}  // namespace qelta
