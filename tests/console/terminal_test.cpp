@@ -161,6 +161,14 @@ class TmuxPane {
     return rows;
   }
   std::string row(int row) const { return screen()[static_cast<std::size_t>(row - 1)]; }
+  // The cursor's column and row, from 1.
+  std::string cursor() const {
+    const auto place = linesOf(tmux("display-message -p -t qelta '#{cursor_x} #{cursor_y}'"));
+    int column = 0;
+    int row = 0;
+    if (place.empty() || std::sscanf(place[0].c_str(), "%d %d", &column, &row) != 2) return "";
+    return std::to_string(column + 1) + " " + std::to_string(row + 1);
+  }
 
   // Polls until `ready` holds or a few seconds have passed; tells whether it came to hold.
   static bool waitFor(const std::function<bool()>& ready) {
@@ -225,6 +233,66 @@ TEST(TerminalTest, BannerPromptMessageAndBreakKeyAtTheDataFilePrompt) {
 
   pane.keys("C-c");
   EXPECT_EQ(pane.status(), "status=255\n");
+  pane.expectUsable();
+}
+
+// Three taxa, four characters, a "2" in the first row and a "?" in the third.
+const std::string kDataFile =
+    "printf '3 4 Test\\r\\nAlpha 0120\\r\\nBeta 0110\\r\\nGamma 1?01\\r\\n' > data.txt\n";
+
+// Starts the program on the data file and names the report, up to the multistate question.
+void answerUpToTheMultistateQuestion(const TmuxPane& pane) {
+  ASSERT_TRUE(pane.waitForRow(14, "Enter Input File Name:")) << pane.tmux("capture-pane -p");
+  pane.keys("data.txt Enter");
+  ASSERT_TRUE(pane.waitForRow(14, "Enter OUTPUT file name:")) << pane.tmux("capture-pane -p");
+  pane.keys("report.txt Enter");
+  ASSERT_TRUE(pane.waitForRow(20, "Enter number:")) << pane.tmux("capture-pane -p");
+}
+
+TEST(TerminalTest, MultistateMenuAndBreakKeyAtItsQuestion) {
+  SKIP_WITHOUT_TMUX();
+  TmuxPane pane(kDataFile + shellQuoted(QELTA_BINARY));
+  answerUpToTheMultistateQuestion(pane);
+  const std::vector<std::string> menu = {"Specify treatment of multistate characters",
+                                         "",
+                                         "      1. all ordered",
+                                         "      2. all unordered",
+                                         "      3. mixed",
+                                         ""};
+  auto screen = pane.screen();
+  EXPECT_EQ(std::vector<std::string>(screen.begin() + 13, screen.begin() + 19), menu);
+
+  // An empty line is passed over; a number out of range clears the answer window and asks
+  // again on its first row.
+  EXPECT_EQ(pane.cursor(), "15 20");
+  pane.keys("Enter");
+  EXPECT_TRUE(TmuxPane::waitFor([&] { return pane.cursor() == "1 21"; })) << pane.cursor();
+  pane.keys("4 Enter");
+  EXPECT_TRUE(TmuxPane::waitFor([&] { return pane.cursor() == "15 20"; })) << pane.cursor();
+  screen = pane.screen();
+  EXPECT_EQ(std::vector<std::string>(screen.begin() + 13, screen.begin() + 25),
+            (std::vector<std::string>{menu[0], menu[1], menu[2], menu[3], menu[4], menu[5],
+                                      "Enter number:", "", "", "", "", ""}));
+
+  pane.keys("C-c");
+  EXPECT_EQ(pane.status(), "status=255\n");
+  pane.expectUsable();
+}
+
+TEST(TerminalTest, WholeRunEndsInTheCounterArea) {
+  SKIP_WITHOUT_TMUX();
+  TmuxPane pane(kDataFile + shellQuoted(QELTA_BINARY));
+  answerUpToTheMultistateQuestion(pane);
+  pane.keys("1 Enter");
+  ASSERT_TRUE(pane.waitForRow(14, "Test for random distribution of missing entries? (y/n)"))
+      << pane.tmux("capture-pane -p");
+  pane.keys("y Enter");
+  EXPECT_EQ(pane.status(), "status=0\n");
+  // Leaving, the program puts the cursor below the prompt area, and the screen moves up a row.
+  EXPECT_EQ(pane.row(13), "Testing by randomisation 999");
+  EXPECT_EQ(pane.row(14), std::string(25, ' ') + "QELTA RUN FINISHED");
+  EXPECT_EQ(pane.row(3), "         QELTA3 : SAFE TAXONOMIC REDUCTION");
+  EXPECT_FALSE(fileText(pane.directory() / "report.txt").empty());
   pane.expectUsable();
 }
 
