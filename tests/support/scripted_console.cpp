@@ -4,6 +4,7 @@
 namespace qelta::testing {
 
 void ScriptedConsole::openRegion(const Region& region) {
+  screen_.openRegion(region);
   if (region == kPromptArea) {
     transcript_ += "[prompt]";
   } else if (region == kAnswerWindow) {
@@ -24,6 +25,8 @@ LineStatus ScriptedConsole::readLine(std::string& line, std::size_t keep) {
   lines_.pop_front();
   transcript_ += typed;
   transcript_ += '\n';
+  screen_.write(typed);
+  screen_.endLine();
   line = typed.substr(0, keep);
   return LineStatus::Read;
 }

@@ -1,12 +1,14 @@
 // A console for tests: answers come from a script of typed lines, and everything shown is kept
 // in a transcript. Region changes appear in the transcript as [screen], [prompt], [answer] and
-// [counter]; typed lines are echoed followed by a line end, as a terminal shows them.
+// [counter]; typed lines are echoed followed by a line end, as a terminal shows them. The same
+// output also goes to a screen model, for tests that look at where text stands on the screen.
 #pragma once
 
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "console/screen_model.h"
 #include "platform/console.h"
 
 namespace qelta::testing {
@@ -16,10 +18,19 @@ class ScriptedConsole final : public Console {
   explicit ScriptedConsole(std::vector<std::string> lines = {})
       : lines_(lines.begin(), lines.end()) {}
 
-  void clearScreen() override { transcript_ += "[screen]"; }
+  void clearScreen() override {
+    transcript_ += "[screen]";
+    screen_.clearScreen();
+  }
   void openRegion(const Region& region) override;
-  void write(std::string_view text) override { transcript_ += text; }
-  void endLine() override { transcript_ += '\n'; }
+  void write(std::string_view text) override {
+    transcript_ += text;
+    screen_.write(text);
+  }
+  void endLine() override {
+    transcript_ += '\n';
+    screen_.endLine();
+  }
   LineStatus readLine(std::string& line, std::size_t keep) override;
   bool redrawsInPlace() const override { return redraws_; }
 
@@ -28,10 +39,13 @@ class ScriptedConsole final : public Console {
   // The transcript from the first [prompt] on, without the banner.
   std::string dialogue() const;
   std::size_t linesLeft() const { return lines_.size(); }
+  // The 80 x 25 screen as a terminal would show it now.
+  const ScreenModel& screen() const { return screen_; }
 
  private:
   std::deque<std::string> lines_;
   std::string transcript_;
+  ScreenModel screen_;
   bool redraws_ = false;
 };
 

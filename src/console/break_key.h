@@ -1,0 +1,37 @@
+// The break key: Control-C (SIGINT) ends the program with status 255. While the console waits
+// for a typed line it ends at once; otherwise at the next console write or read, so that no
+// phase is cut off halfway through drawing the screen.
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace qelta {
+
+inline constexpr int kBreakExitStatus = 255;
+
+// Installs the SIGINT handler; both console faces rely on it.
+void installBreakKey();
+
+// What puts the terminal back into a usable state: bytes written to `outputFd` and, when
+// `settings` is given, terminal settings restored on `inputFd`. Done when the break key ends the
+// program and at exit; bytes longer than the room kept for them are cut.
+void setTerminalRestore(int outputFd, std::string_view bytes, int inputFd, const termios* settings);
+// Restores the terminal now, if a restore is set, and forgets it.
+void restoreTerminal();
+
+// Ends the program with kBreakExitStatus when the break key has been pressed.
+void checkBreakKey();
+
+// While one of these lives, the break key ends the program at once: a console blocked on a read
+// never gets to check.
+class BreakableWait {
+ public:
+  BreakableWait();
+  ~BreakableWait();
+  BreakableWait(const BreakableWait&) = delete;
+  BreakableWait& operator=(const BreakableWait&) = delete;
+};
+
+}  // namespace qelta

@@ -1,0 +1,57 @@
+// The plain face: text in order, no control sequences, answers read line by line.
+#include "console/plain_console.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace qelta {
+namespace {
+
+std::string contents(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
+  return text;
+}
+
+std::FILE* fileHolding(const std::string& text) {
+  std::FILE* file = std::tmpfile();
+  std::fputs(text.c_str(), file);
+  std::rewind(file);
+  return file;
+}
+
+TEST(PlainConsoleTest, WritesTheDialogueInOrderAndEchoesAnswers) {
+  std::FILE* input = fileHolding("nosuch.txt\r\n" + std::string(60, 'n') + "\nlast");
+  std::FILE* output = std::tmpfile();
+  PlainConsole console(input, output);
+  std::string line;
+  console.clearScreen();
+  console.writeLine("banner");
+  console.openRegion(kPromptArea);
+  console.write("Enter Input File Name: ");
+  ASSERT_EQ(console.readLine(line, 40), LineStatus::Read);
+  EXPECT_EQ(line, "nosuch.txt");
+  console.openRegion(kPromptArea);
+  console.write("Enter Input File Name: ");
+  ASSERT_EQ(console.readLine(line, 40), LineStatus::Read);
+  EXPECT_EQ(line, std::string(40, 'n'));
+  console.openRegion(kCounterArea);
+  console.write("1");
+  console.openRegion(kCounterArea);
+  console.write("2");
+  ASSERT_EQ(console.readLine(line, 0), LineStatus::Read);
+  EXPECT_EQ(line, "");
+  EXPECT_EQ(console.readLine(line, 40), LineStatus::Ended);
+  EXPECT_EQ(contents(output),
+            "banner\nEnter Input File Name: nosuch.txt\n"
+            "Enter Input File Name: " +
+                std::string(40, 'n') + "\n1\n2\n");
+  std::fclose(input);
+  std::fclose(output);
+}
+
+}  // namespace
+}  // namespace qelta

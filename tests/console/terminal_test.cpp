@@ -1,0 +1,349 @@
+// The terminal face on a real terminal: tmux runs the program in an 80 x 25 pane and the test
+// reads the pane back. The test executable also serves as a program of its own: started with
+// QELTA_TERMINAL_SCENARIO naming a directory, it draws regions that the dialogue does not reach
+// yet, saving the screen model there at each checkpoint for the test to compare with the pane.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "console/break_key.h"
+#include "console/terminal_console.h"
+
+namespace qelta {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kScenarioVariable = "QELTA_TERMINAL_SCENARIO";
+
+void saveScreen(const ScreenModel& screen, const fs::path& file) {
+  {
+    std::ofstream out(file.string() + ".part");
+    for (int row = 1; row <= kScreenRows; ++row) out << screen.rowText(row) << '\n';
+  }
+  fs::rename(file.string() + ".part", file);
+}
+
+void runScenario(const fs::path& directory) {
+  installBreakKey();
+  TerminalConsole console(STDIN_FILENO, STDOUT_FILENO);
+  std::string line;
+  console.clearScreen();
+  for (int row = 1; row <= 13; ++row) console.writeLine("banner " + std::to_string(row));
+  console.openRegion(kPromptArea);
+  for (int row = 14; row <= 25; ++row)
+    console.write(std::string(80, static_cast<char>('a' + row - 14)));
+  // Typed past column 60, the line wraps in the window while the echo ran on to column 80.
+  console.openRegion(kAnswerWindow);
+  console.write("Enter number: ");
+  console.readLine(line, 256);
+  for (int entry = 1; entry <= 6; ++entry) console.writeLine("entry " + std::to_string(entry));
+  saveScreen(console.screen(), directory / "answer");
+  console.readLine(line, 0);
+
+  console.openRegion(kPromptArea);
+  for (int entry = 1; entry <= 15; ++entry) console.writeLine("prompt " + std::to_string(entry));
+  saveScreen(console.screen(), directory / "prompt");
+  console.readLine(line, 0);
+
+  console.openRegion(kPromptArea);
+  console.writeLine("Testing by randomisation ");
+  for (int replicate = 1; replicate <= 999; ++replicate) {
+    console.openRegion(kCounterArea);
+    console.write(std::to_string(replicate));
+  }
+  console.endLine();
+  console.writeLine("QELTA RUN FINISHED");
+  saveScreen(console.screen(), directory / "counter");
+  console.readLine(line, 0);
+}
+
+// Runs before the tests when the executable is started as the scenario program.
+const bool kScenarioDone = [] {
+  if (const char* directory = std::getenv(kScenarioVariable)) {
+    runScenario(directory);
+    std::exit(0);
+  }
+  return false;
+}();
+
+std::string shellQuoted(const std::string& text) {
+  std::string quoted(1, '\'');
+  for (const char c : text) {
+    if (c == '\'') {
+      quoted.append("'\\''");
+    } else {
+      quoted.push_back(c);
+    }
+  }
+  quoted.push_back('\'');
+  return quoted;
+}
+
+std::string commandOutput(const std::string& command) {
+  std::string output;
+  if (std::FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+      output.append(buffer, count);
+    }
+    pclose(pipe);
+  }
+  return output;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string fileText(const fs::path& file) {
+  std::ifstream in(file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool tmuxAvailable() {
+  return std::system("tmux -V >/dev/null 2>&1") == 0;
+}
+
+// One tmux server on a private socket, with one 80 x 25 pane running a shell script.
+class TmuxPane {
+ public:
+  explicit TmuxPane(const std::string& script) {
+    static int sessions = 0;
+    socket_ = "qelta-test-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
+    directory_ = fs::temp_directory_path() / socket_;
+    fs::create_directories(directory_);
+    std::ofstream(directory_ / "run.sh")
+        // The break key reaches the whole process group; the script must outlive the program.
+        << "trap : INT\n"
+        << "cd " << shellQuoted(directory_.string()) << "\n"
+        << script << "\n"
+        << "echo \"status=$?\" > status.part && mv status.part status\n"
+        << "stty -a > stty\n"
+        << "exec sleep 60\n";
+    tmux("new-session -d -x 80 -y 25 -s qelta " +
+         shellQuoted("sh " + shellQuoted((directory_ / "run.sh").string())));
+  }
+  ~TmuxPane() {
+    tmux("kill-server");
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+  }
+
+  const fs::path& directory() const { return directory_; }
+
+  std::string tmux(const std::string& arguments) const {
+    return commandOutput("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
+  }
+  void keys(const std::string& keys) const { tmux("send-keys -t qelta " + keys); }
+
+  // Rows 1 to 25 of the pane, trailing blanks dropped.
+  std::vector<std::string> screen() const {
+    auto rows = linesOf(tmux("capture-pane -p -t qelta"));
+    rows.resize(kScreenRows);
+    return rows;
+  }
+  std::string row(int row) const { return screen()[static_cast<std::size_t>(row - 1)]; }
+  // The cursor's column and row, from 1.
+  std::string cursor() const {
+    const auto place = linesOf(tmux("display-message -p -t qelta '#{cursor_x} #{cursor_y}'"));
+    int column = 0;
+    int row = 0;
+    if (place.empty() || std::sscanf(place[0].c_str(), "%d %d", &column, &row) != 2) return "";
+    return std::to_string(column + 1) + " " + std::to_string(row + 1);
+  }
+
+  // Polls until `ready` holds or a few seconds have passed; tells whether it came to hold.
+  static bool waitFor(const std::function<bool()>& ready) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!ready()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  }
+  bool waitForRow(int row, const std::string& text) const {
+    return waitFor([&] { return this->row(row) == text; });
+  }
+  // The exit status line the script writes when the program has ended.
+  std::string status() const {
+    waitFor([&] { return fs::exists(directory_ / "status"); });
+    return fileText(directory_ / "status");
+  }
+  // True when the terminal is as a shell expects it: cursor shown, margins the whole pane,
+  // canonical input with echo.
+  void expectUsable() const {
+    EXPECT_EQ(tmux("display-message -p -t qelta "
+                   "'#{cursor_flag} #{scroll_region_upper} #{scroll_region_lower}'"),
+              "1 0 24\n");
+    waitFor([&] { return !fileText(directory_ / "stty").empty(); });
+    std::string settings(1, ' ');
+    settings.append(fileText(directory_ / "stty"));
+    for (char& c : settings) c = c == '\n' ? ' ' : c;
+    EXPECT_NE(settings.find(" icanon"), std::string::npos) << settings;
+    EXPECT_NE(settings.find(" echo "), std::string::npos) << settings;
+    EXPECT_NE(settings.find(" isig"), std::string::npos) << settings;
+  }
+
+ private:
+  std::string socket_;
+  fs::path directory_;
+};
+
+#define SKIP_WITHOUT_TMUX() \
+  if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed; the terminal face is not checked"
+
+const std::string kRule = "       ?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=?";
+
+TEST(TerminalTest, BannerPromptMessageAndBreakKeyAtTheDataFilePrompt) {
+  SKIP_WITHOUT_TMUX();
+  TmuxPane pane(shellQuoted(QELTA_BINARY));
+  ASSERT_TRUE(pane.waitForRow(14, "Enter Input File Name:")) << pane.tmux("capture-pane -p");
+  const auto banner = pane.screen();
+  EXPECT_EQ(banner[0], "");
+  EXPECT_EQ(banner[1], kRule);
+  EXPECT_EQ(banner[2], "");
+  EXPECT_EQ(banner[3], "         QELTA3 : SAFE TAXONOMIC REDUCTION");
+  EXPECT_EQ(banner[4], "");
+  EXPECT_EQ(banner[5], kRule);
+  EXPECT_EQ(banner[11], "");
+  EXPECT_EQ(banner[12], "");
+
+  pane.keys("nosuch.txt Enter");
+  ASSERT_TRUE(pane.waitForRow(15, "Enter Input File Name:")) << pane.tmux("capture-pane -p");
+  EXPECT_EQ(pane.row(14), "File nosuch.txt does not exist, try again");
+  EXPECT_EQ(pane.screen()[3], banner[3]);
+
+  pane.keys("C-c");
+  EXPECT_EQ(pane.status(), "status=255\n");
+  pane.expectUsable();
+}
+
+// Three taxa, four characters, a "2" in the first row and a "?" in the third.
+const std::string kDataFile =
+    "printf '3 4 Test\\r\\nAlpha 0120\\r\\nBeta 0110\\r\\nGamma 1?01\\r\\n' > data.txt\n";
+
+// Starts the program on the data file and names the report, up to the multistate question.
+void answerUpToTheMultistateQuestion(const TmuxPane& pane) {
+  ASSERT_TRUE(pane.waitForRow(14, "Enter Input File Name:")) << pane.tmux("capture-pane -p");
+  pane.keys("data.txt Enter");
+  ASSERT_TRUE(pane.waitForRow(14, "Enter OUTPUT file name:")) << pane.tmux("capture-pane -p");
+  pane.keys("report.txt Enter");
+  ASSERT_TRUE(pane.waitForRow(20, "Enter number:")) << pane.tmux("capture-pane -p");
+}
+
+TEST(TerminalTest, MultistateMenuAndBreakKeyAtItsQuestion) {
+  SKIP_WITHOUT_TMUX();
+  TmuxPane pane(kDataFile + shellQuoted(QELTA_BINARY));
+  answerUpToTheMultistateQuestion(pane);
+  const std::vector<std::string> menu = {"Specify treatment of multistate characters",
+                                         "",
+                                         "      1. all ordered",
+                                         "      2. all unordered",
+                                         "      3. mixed",
+                                         ""};
+  auto screen = pane.screen();
+  EXPECT_EQ(std::vector<std::string>(screen.begin() + 13, screen.begin() + 19), menu);
+
+  // An empty line is passed over; a number out of range clears the answer window and asks
+  // again on its first row.
+  EXPECT_EQ(pane.cursor(), "15 20");
+  pane.keys("Enter");
+  EXPECT_TRUE(TmuxPane::waitFor([&] { return pane.cursor() == "1 21"; })) << pane.cursor();
+  pane.keys("4 Enter");
+  EXPECT_TRUE(TmuxPane::waitFor([&] { return pane.cursor() == "15 20"; })) << pane.cursor();
+  screen = pane.screen();
+  EXPECT_EQ(std::vector<std::string>(screen.begin() + 13, screen.begin() + 25),
+            (std::vector<std::string>{menu[0], menu[1], menu[2], menu[3], menu[4], menu[5],
+                                      "Enter number:", "", "", "", "", ""}));
+
+  pane.keys("C-c");
+  EXPECT_EQ(pane.status(), "status=255\n");
+  pane.expectUsable();
+}
+
+TEST(TerminalTest, WholeRunEndsInTheCounterArea) {
+  SKIP_WITHOUT_TMUX();
+  TmuxPane pane(kDataFile + shellQuoted(QELTA_BINARY));
+  answerUpToTheMultistateQuestion(pane);
+  pane.keys("1 Enter");
+  ASSERT_TRUE(pane.waitForRow(14, "Test for random distribution of missing entries? (y/n)"))
+      << pane.tmux("capture-pane -p");
+  pane.keys("y Enter");
+  EXPECT_EQ(pane.status(), "status=0\n");
+  // Leaving, the program puts the cursor below the prompt area, and the screen moves up a row.
+  EXPECT_EQ(pane.row(13), "Testing by randomisation 999");
+  EXPECT_EQ(pane.row(14), std::string(25, ' ') + "QELTA RUN FINISHED");
+  EXPECT_EQ(pane.row(3), "         QELTA3 : SAFE TAXONOMIC REDUCTION");
+  EXPECT_FALSE(fileText(pane.directory() / "report.txt").empty());
+  pane.expectUsable();
+}
+
+TEST(TerminalTest, NarrowRegionsWrapAndScrollAsTheScreenModelSays) {
+  SKIP_WITHOUT_TMUX();
+  char self[4096];
+  const ssize_t size = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(size, 0);
+  TmuxPane pane(std::string(kScenarioVariable) + "=\"$PWD\" " +
+                shellQuoted(std::string(self, static_cast<std::size_t>(size))));
+  std::string window = "Enter number: ";
+  window.resize(60, ' ');
+  window.append(20, 'g');
+  ASSERT_TRUE(pane.waitForRow(20, window)) << pane.tmux("capture-pane -p");
+  pane.keys(std::string(100, 'x') + " Enter");
+
+  const auto padded = [](std::string text, char right) {
+    text.resize(60, ' ');
+    return text.append(20, right);
+  };
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, std::string>> rows;
+  } checkpoints[] = {
+      {"answer",
+       {{19, std::string(80, 'f')},
+        {20, padded("entry 2", 'g')},
+        {24, padded("entry 6", 'k')},
+        {25, padded("", 'l')}}},
+      {"prompt", {{13, "banner 13"}, {14, "prompt 5"}, {24, "prompt 15"}, {25, ""}}},
+      {"counter",
+       {{13, "banner 13"},
+        {14, "Testing by randomisation 999"},
+        {15, std::string(25, ' ') + "QELTA RUN FINISHED"}}},
+  };
+  for (const auto& checkpoint : checkpoints) {
+    const fs::path saved = pane.directory() / checkpoint.name;
+    ASSERT_TRUE(TmuxPane::waitFor([&] { return fs::exists(saved); })) << checkpoint.name;
+    const auto model = linesOf(fileText(saved));
+    EXPECT_TRUE(TmuxPane::waitFor([&] { return pane.screen() == model; }))
+        << checkpoint.name << "\n"
+        << pane.tmux("capture-pane -p") << "\nmodel:\n"
+        << fileText(saved);
+    for (const auto& [row, text] : checkpoint.rows) {
+      EXPECT_EQ(pane.row(row), text) << checkpoint.name << " row " << row;
+    }
+    pane.keys("Enter");
+  }
+  EXPECT_EQ(pane.status(), "status=0\n");
+  pane.expectUsable();
+}
+
+}  // namespace
+}  // namespace qelta
