@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench_support.h"
 #include "matrix/analysis_context.h"
 #include "missing/concentration.h"
 #include "missing/randomisation.h"
@@ -13,25 +14,9 @@ namespace {
 
 using namespace qelta;
 
-class SilentConsole final : public Console {
- public:
-  void clearScreen() override {}
-  void openRegion(const Region&) override {}
-  void write(std::string_view) override {}
-  void endLine() override {}
-  LineStatus readLine(std::string&, std::size_t) override { return LineStatus::Ended; }
-  bool redrawsInPlace() const override { return true; }
-};
-
-class SteadyClock final : public Clock {
- public:
-  LocalTime now() override { return LocalTime{5, 3, 1996, 9, 7}; }
-  std::uint64_t seed() override { return 12345; }
-};
-
 void randomisationTest(benchmark::State& state) {
-  SilentConsole console;
-  SteadyClock clock;
+  bench::AnsweringConsole console;
+  bench::StillClock clock;
   auto context = std::make_unique<AnalysisContext>(console, clock);
   context->taxonCount = kMaxTaxa;
   context->characterCount = kMaxCharacters;

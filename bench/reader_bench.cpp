@@ -8,31 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
 #include "matrix/analysis_context.h"
 #include "matrix/reader.h"
 
 namespace {
 
 using namespace qelta;
-
-class SilentConsole final : public Console {
- public:
-  void clearScreen() override {}
-  void openRegion(const Region&) override {}
-  void write(std::string_view) override {}
-  void endLine() override {}
-  LineStatus readLine(std::string& line, std::size_t) override {
-    line.assign(1, '2');
-    return LineStatus::Read;
-  }
-  bool redrawsInPlace() const override { return false; }
-};
-
-class StillClock final : public Clock {
- public:
-  LocalTime now() override { return {5, 3, 1996, 9, 7}; }
-  std::uint64_t seed() override { return 1; }
-};
 
 std::string writeFile(const std::string& tag, const std::string& bytes) {
   const auto path = std::filesystem::temp_directory_path() /
@@ -42,9 +24,10 @@ std::string writeFile(const std::string& tag, const std::string& bytes) {
 }
 
 void readWholeFile(benchmark::State& state, const std::string& path) {
-  SilentConsole console;
-  StillClock clock;
+  bench::StillClock clock;
   for (auto _ : state) {
+    // The matrix holds a "2": the multistate question is answered once per reading.
+    bench::AnsweringConsole console({"2"});
     auto context = std::make_unique<AnalysisContext>(console, clock);
     context->dataFile.open(path);
     readCounts(*context);

@@ -3,42 +3,17 @@
 // script and shows nothing; the files live in a private temporary folder.
 #include <benchmark/benchmark.h>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 
 #include "app/run.h"
+#include "bench_support.h"
 
 namespace {
 
 using namespace qelta;
-
-class AnsweringConsole final : public Console {
- public:
-  explicit AnsweringConsole(std::deque<std::string> answers) : answers_(std::move(answers)) {}
-  void clearScreen() override {}
-  void openRegion(const Region&) override {}
-  void write(std::string_view) override {}
-  void endLine() override {}
-  LineStatus readLine(std::string& line, std::size_t keep) override {
-    if (answers_.empty()) return LineStatus::Ended;
-    line = answers_.front().substr(0, keep);
-    answers_.pop_front();
-    return LineStatus::Read;
-  }
-  bool redrawsInPlace() const override { return true; }
-
- private:
-  std::deque<std::string> answers_;
-};
-
-class SteadyClock final : public Clock {
- public:
-  LocalTime now() override { return LocalTime{5, 3, 1996, 9, 7}; }
-  std::uint64_t seed() override { return 12345; }
-};
 
 // A matrix of 99 taxa that share a pattern of states 0 to 5 with some noise, half the cells "?".
 std::string largestDataFile() {
@@ -69,10 +44,10 @@ void wholeRun(benchmark::State& state, const char* randomisationAnswer) {
   const std::string data = (folder / "data.txt").string();
   const std::string report = (folder / "report.txt").string();
   std::ofstream(data, std::ios::binary) << largestDataFile();
-  SteadyClock clock;
+  bench::StillClock clock;
   for (auto _ : state) {
     std::filesystem::remove(report);
-    AnsweringConsole console({data, report, "1", randomisationAnswer});
+    bench::AnsweringConsole console({data, report, "1", randomisationAnswer});
     if (runAnalysis(console, clock) != kExitCompleted) state.SkipWithError("run failed");
   }
   std::filesystem::remove_all(folder);

@@ -4,40 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "support/temp_dir.h"
 
 namespace qelta {
 namespace {
-
-namespace fs = std::filesystem;
-
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() /
-            ("qelta_data_file_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  std::string write(const std::string& name, const std::string& bytes) const {
-    const fs::path file = path_ / name;
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file.string();
-  }
-  std::string path() const { return path_.string(); }
-
- private:
-  fs::path path_;
-};
 
 class DataFileTest : public ::testing::Test {
  protected:
@@ -52,14 +24,14 @@ class DataFileTest : public ::testing::Test {
     return text;
   }
 
-  TempFolder folder_;
+  testing::TempDir folder_;
   DataFile file_;
 };
 
 TEST_F(DataFileTest, OpensOnlyRegularFilesThatExist) {
   EXPECT_FALSE(file_.open(""));
-  EXPECT_FALSE(file_.open(folder_.path() + "/absent.txt"));
-  EXPECT_FALSE(file_.open(folder_.path()));
+  EXPECT_FALSE(file_.open(folder_.file("absent.txt")));
+  EXPECT_FALSE(file_.open(folder_.path().string()));
   EXPECT_FALSE(file_.isOpen());
   EXPECT_TRUE(file_.open(folder_.write("empty.txt", "")));
   EXPECT_TRUE(file_.isOpen());

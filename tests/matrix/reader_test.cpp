@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +12,11 @@
 #include "matrix/analysis_context.h"
 #include "support/fixed_clock.h"
 #include "support/scripted_console.h"
+#include "support/temp_dir.h"
 
 namespace qelta {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::FixedClock;
 using testing::ScriptedConsole;
 
@@ -52,26 +48,15 @@ class ProbeConsole final : public Console {
   std::vector<std::string> reportAtReads_;
 };
 
-class TempFolder {
+// Data files written one after another into a private folder.
+class DataFiles {
  public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() /
-            ("qelta_reader_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
   std::string write(const std::string& bytes) {
-    const fs::path file = path_ / ("data" + std::to_string(files_++) + ".txt");
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file.string();
+    return folder_.write("data" + std::to_string(files_++) + ".txt", bytes);
   }
 
  private:
-  fs::path path_;
+  testing::TempDir folder_;
   int files_ = 0;
 };
 
@@ -117,7 +102,7 @@ class ReaderTest : public ::testing::Test {
     return reading;
   }
 
-  TempFolder folder_;
+  DataFiles folder_;
 };
 
 // Names the cases of a table after their `name`.
