@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -137,7 +138,10 @@ class TmuxPane {
         << script << "\n"
         << "echo \"status=$?\" > status.part && mv status.part status\n"
         << "stty -a > stty\n"
-        << "exec sleep 60\n";
+        // A shell of its own afterwards shows whether the terminal is left fit for typing.
+        << "unset ENV\n"
+        << "export PS1='$ '\n"
+        << "exec sh -i\n";
     tmux("new-session -d -x 80 -y 25 -s qelta " +
          shellQuoted("sh " + shellQuoted((directory_ / "run.sh").string())));
   }
@@ -170,12 +174,14 @@ class TmuxPane {
     return std::to_string(column + 1) + " " + std::to_string(row + 1);
   }
 
-  // Polls until `ready` holds or a few seconds have passed; tells whether it came to hold.
-  static bool waitFor(const std::function<bool()>& ready) {
+  // Polls every `interval` until `ready` holds or a few seconds have passed; tells whether it
+  // came to hold.
+  static bool waitFor(const std::function<bool()>& ready,
+                      std::chrono::milliseconds interval = std::chrono::milliseconds(20)) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!ready()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::this_thread::sleep_for(interval);
     }
     return true;
   }
@@ -187,8 +193,13 @@ class TmuxPane {
     waitFor([&] { return fs::exists(directory_ / "status"); });
     return fileText(directory_ / "status");
   }
+  bool showsRow(const std::string& text) const {
+    const auto rows = screen();
+    return std::find(rows.begin(), rows.end(), text) != rows.end();
+  }
   // True when the terminal is as a shell expects it: cursor shown, margins the whole pane,
-  // canonical input with echo.
+  // canonical input with echo, and the shell that follows the program echoes a typed command
+  // and prints what it runs.
   void expectUsable() const {
     EXPECT_EQ(tmux("display-message -p -t qelta "
                    "'#{cursor_flag} #{scroll_region_upper} #{scroll_region_lower}'"),
@@ -200,6 +211,12 @@ class TmuxPane {
     EXPECT_NE(settings.find(" icanon"), std::string::npos) << settings;
     EXPECT_NE(settings.find(" echo "), std::string::npos) << settings;
     EXPECT_NE(settings.find(" isig"), std::string::npos) << settings;
+
+    ASSERT_TRUE(waitFor([&] { return row(kScreenRows) == "$"; })) << tmux("capture-pane -p");
+    keys("-l " + shellQuoted("echo $((6 * 7))usable"));
+    keys("Enter");
+    EXPECT_TRUE(waitFor([&] { return showsRow("42usable"); })) << tmux("capture-pane -p");
+    EXPECT_TRUE(showsRow("$ echo $((6 * 7))usable")) << tmux("capture-pane -p");
   }
 
  private:
@@ -279,20 +296,135 @@ TEST(TerminalTest, MultistateMenuAndBreakKeyAtItsQuestion) {
   pane.expectUsable();
 }
 
-TEST(TerminalTest, WholeRunEndsInTheCounterArea) {
+// A script line that copies the data file of one golden run into the pane's folder.
+std::string goldenDataFile(const std::string& run) {
+  return "cp " + shellQuoted(std::string(QELTA_TEST_DATA_DIR) + "/golden/" + run + "/data.txt") +
+         " data.txt\n";
+}
+const std::string kOldReport = "old report\r\n";
+const std::string kOldReportFile = "printf 'old report\\r\\n' > report.txt\n";
+const std::string kRandomisationQuestion = "Test for random distribution of missing entries? (y/n)";
+
+// Keys to type (none when empty), then the row and text that show the program took them.
+struct Step {
+  std::string keys;
+  int row;
+  std::string text;
+};
+
+void takeSteps(const TmuxPane& pane, const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    if (!step.keys.empty()) pane.keys(step.keys);
+    ASSERT_TRUE(pane.waitForRow(step.row, step.text)) << "after " << step.keys << "\n"
+                                                      << pane.tmux("capture-pane -p");
+  }
+}
+
+const std::vector<Step> kUpToTheReportName = {{"", 14, "Enter Input File Name:"},
+                                              {"data.txt Enter", 14, "Enter OUTPUT file name:"}};
+
+std::vector<Step> operator+(std::vector<Step> first, const std::vector<Step>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
+const std::vector<Step> kUpToTheRandomisationQuestion =
+    kUpToTheReportName + std::vector<Step>{{"report.txt Enter", 20, "Enter number:"},
+                                           {"1 Enter", 14, kRandomisationQuestion}};
+
+TEST(TerminalTest, WholeRunWithReaskedQuestionsEndsInTheCounterArea) {
   SKIP_WITHOUT_TMUX();
-  TmuxPane pane(kDataFile + shellQuoted(QELTA_BINARY));
-  answerUpToTheMultistateQuestion(pane);
-  pane.keys("1 Enter");
-  ASSERT_TRUE(pane.waitForRow(14, "Test for random distribution of missing entries? (y/n)"))
-      << pane.tmux("capture-pane -p");
+  TmuxPane pane(goldenDataFile("unordered_with_test") + kOldReportFile + shellQuoted(QELTA_BINARY));
+  ASSERT_NO_FATAL_FAILURE(takeSteps(
+      pane,
+      kUpToTheReportName + std::vector<Step>{{"report.txt Enter", 14,
+                                              "File report.txt already exists. Overwrite?"}}));
+  // Only a lower-case "y" replaces the file: anything else clears the prompt area and asks for
+  // the name again.
+  pane.keys("Y Enter");
+  std::vector<std::string> asked(kScreenRows - 13);
+  asked[0] = "Enter OUTPUT file name:";
+  EXPECT_TRUE(TmuxPane::waitFor([&] {
+    const auto screen = pane.screen();
+    return std::vector<std::string>(screen.begin() + 13, screen.end()) == asked;
+  })) << pane.tmux("capture-pane -p");
+  ASSERT_NO_FATAL_FAILURE(
+      takeSteps(pane, {{"report.txt Enter", 14, "File report.txt already exists. Overwrite?"},
+                       {"y Enter", 20, "Enter number:"},
+                       {"2 Enter", 14, kRandomisationQuestion},
+                       {"N Enter", 15, kRandomisationQuestion}}));
+  EXPECT_EQ(pane.row(14), "You must enter (y)es or (n)o - use lower case");
+
   pane.keys("y Enter");
   EXPECT_EQ(pane.status(), "status=0\n");
-  // Leaving, the program puts the cursor below the prompt area, and the screen moves up a row.
+  // Leaving, the program puts the cursor below the prompt area, and the screen moves up a row:
+  // rows 13 and 14 hold what was drawn on rows 14 and 15. The counter stands at column 26,
+  // right after the label, and the last line starts there too.
   EXPECT_EQ(pane.row(13), "Testing by randomisation 999");
   EXPECT_EQ(pane.row(14), std::string(25, ' ') + "QELTA RUN FINISHED");
   EXPECT_EQ(pane.row(3), "         QELTA3 : SAFE TAXONOMIC REDUCTION");
-  EXPECT_FALSE(fileText(pane.directory() / "report.txt").empty());
+  const std::string report = fileText(pane.directory() / "report.txt");
+  EXPECT_EQ(report.rfind("QELTA3 : Safe Taxonomic Reduction for data.txt ", 0), 0u) << report;
+  ASSERT_GE(report.size(), 2u);
+  EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
+  EXPECT_EQ(report.find(kOldReport), std::string::npos);
+  pane.expectUsable();
+}
+
+TEST(TerminalTest, BreakKeyAtEveryKindOfWaitLeavesTheTerminalUsable) {
+  SKIP_WITHOUT_TMUX();
+  const struct {
+    const char* wait;
+    std::string setUp;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"report file name", goldenDataFile("unordered_with_test"), kUpToTheReportName},
+      {"overwrite question", goldenDataFile("unordered_with_test") + kOldReportFile,
+       kUpToTheReportName + std::vector<Step>{{"report.txt Enter", 14,
+                                               "File report.txt already exists. Overwrite?"}}},
+      {"randomisation question", goldenDataFile("largest_matrix"), kUpToTheRandomisationQuestion},
+      {"Enter after an error in the ordered list", goldenDataFile("mixed_ordered"),
+       kUpToTheReportName +
+           std::vector<Step>{
+               {"report.txt Enter", 20, "Enter number:"},
+               {"3 Enter", 21, "Input file error - Codes for multistate characters expected"},
+               {"", 22, "Press Control-Break to abort"}}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.wait);
+    TmuxPane pane(test.setUp + shellQuoted(QELTA_BINARY));
+    ASSERT_NO_FATAL_FAILURE(takeSteps(pane, test.steps));
+    pane.keys("C-c");
+    EXPECT_EQ(pane.status(), "status=255\n");
+    pane.expectUsable();
+    if (test.setUp.find(kOldReportFile) != std::string::npos) {
+      EXPECT_EQ(fileText(pane.directory() / "report.txt"), kOldReport);
+    }
+  }
+}
+
+TEST(TerminalTest, BreakKeyDuringTheRandomisationTest) {
+  SKIP_WITHOUT_TMUX();
+  TmuxPane pane(goldenDataFile("largest_matrix") + shellQuoted(QELTA_BINARY));
+  ASSERT_NO_FATAL_FAILURE(takeSteps(pane, kUpToTheRandomisationQuestion));
+  const std::string label = "Testing by randomisation ";
+  pane.keys("y Enter");
+  // At the largest matrix the test lasts a good fraction of a second: a fast poll sees it begin
+  // well before its end.
+  std::string counter;
+  ASSERT_TRUE(TmuxPane::waitFor(
+      [&] {
+        counter = pane.row(14);
+        return counter.rfind(label, 0) == 0;
+      },
+      std::chrono::milliseconds(1)))
+      << pane.tmux("capture-pane -p");
+  pane.keys("C-c");
+  EXPECT_EQ(pane.status(), "status=255\n");
+  EXPECT_EQ(counter.find_first_not_of("0123456789", label.size()), std::string::npos) << counter;
+  EXPECT_NE(counter, label + "999");
+  const std::string screen = pane.tmux("capture-pane -p");
+  EXPECT_EQ(screen.find("QELTA RUN FINISHED"), std::string::npos) << screen;
   pane.expectUsable();
 }
 
