@@ -129,7 +129,9 @@ bool createReportFile(AnalysisContext& context) {
     std::error_code error;
     // Existence is tested without opening the file, so that an unreadable file is not replaced
     // without the question.
-    if (!name.empty() && std::filesystem::exists(name, error)) {
+    // A folder is no file to replace: it goes straight to "cannot be created".
+    if (!name.empty() && std::filesystem::exists(name, error) &&
+        !std::filesystem::is_directory(name, error)) {
       if (isTheDataFile(context, name)) {
         clearPromptArea(context);
         console.writeLine("File " + name + " is the input file, try again");

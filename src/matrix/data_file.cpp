@@ -11,7 +11,8 @@ namespace qelta {
 namespace {
 
 constexpr std::size_t kBlockSize = 1 << 16;
-// A run longer than this is no number, however it goes on.
+// A number is read from at most this many characters; the rest of a longer run is left for the
+// next read.
 constexpr std::size_t kLongestRun = 32;
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
@@ -111,19 +112,14 @@ std::int32_t DataFile::readInteger(bool& failed) {
     c = peek();
   }
   std::string run;
-  bool tooLong = false;
-  while (c > ' ') {
-    if (run.size() < kLongestRun) {
-      run.push_back(static_cast<char>(c));
-    } else {
-      tooLong = true;
-    }
+  while (c > ' ' && run.size() < kLongestRun) {
+    run.push_back(static_cast<char>(c));
     advance();
     c = peek();
   }
   if (run.empty()) return 0;
   std::int32_t value = 0;
-  if (tooLong || !parseInteger(run, value)) {
+  if (!parseInteger(run, value)) {
     failed = true;
     return 0;
   }

@@ -464,10 +464,9 @@ std::vector<HostileCase> hostileCases() {
        .reportHead = plainHead()},
       {.what = "a folder as report",
        .data = kPlain,
-       .answers = {"data.txt", "folder", "y", "report.txt"},
+       .answers = {"data.txt", "folder", "report.txt"},
        .status = kExitCompleted,
        .dialogue = "[prompt]" + askData("data.txt") + "[prompt]" + askReport("folder") +
-                   "[prompt]File folder already exists. Overwrite? y\n"
                    "[prompt]File folder cannot be created, try again\n" +
                    askReport("report.txt") + kFinished,
        .prepare = [] { fs::create_directory("folder"); },

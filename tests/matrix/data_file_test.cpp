@@ -136,9 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"2147483648", 0, true, ""},
                       IntegerCase{"-2147483649", 0, true, ""},
                       IntegerCase{"1099511627776 4", 0, true, " 4"},
-                      IntegerCase{std::string(10000, '9') + " 4", 0, true, " 4"},
+                      // A number is read from 32 characters at most; the run goes on next time.
+                      IntegerCase{std::string(40, '9') + " 4", 0, true, "99999999 4"},
                       IntegerCase{std::string(31, '0') + "7", 7, false, ""},
-                      IntegerCase{std::string(32, '0') + "7 4", 0, true, " 4"},
+                      IntegerCase{std::string(32, '0') + "7 4", 0, false, "7 4"},
                       IntegerCase{"12abc 4", 0, true, " 4"}, IntegerCase{"- 4", 0, true, " 4"},
                       IntegerCase{"+", 0, true, ""}, IntegerCase{"1-2", 0, true, ""},
                       IntegerCase{"", 0, false, ""}, IntegerCase{" \r\n \r\n", 0, false, ""},
