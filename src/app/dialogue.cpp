@@ -18,7 +18,8 @@ constexpr std::size_t kNumberLineLength = 256;
 
 constexpr std::string_view kBannerRule = "       ?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=? ";
 constexpr std::string_view kPressBreakOr = "Press Control-Break to abort or";
-constexpr std::string_view kInputEnded = "Input ended before the question was answered - run abandoned";
+constexpr std::string_view kInputEnded =
+    "Input ended before the question was answered - run abandoned";
 
 bool readAnswer(AnalysisContext& context, std::string& line, std::size_t keep) {
   if (context.console.readLine(line, keep) == LineStatus::Read) return true;
@@ -27,7 +28,9 @@ bool readAnswer(AnalysisContext& context, std::string& line, std::size_t keep) {
   return false;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // The answer to the multistate question when the first word of the line is a whole number of
 // 1, 2 or 3 (a sign and leading zeros allowed); any other word, or number, is no answer.
@@ -54,8 +57,8 @@ void refuseDataFile(AnalysisContext& context, const std::string& name, std::stri
 }
 
 bool countsWithinLimits(const AnalysisContext& context) {
-  return context.taxonCount >= 1 && context.taxonCount <= kMaxTaxa &&
-         context.characterCount >= 1 && context.characterCount <= kMaxCharacters;
+  return context.taxonCount >= 1 && context.taxonCount <= kMaxTaxa && context.characterCount >= 1 &&
+         context.characterCount <= kMaxCharacters;
 }
 
 bool isTheDataFile(const AnalysisContext& context, const std::string& name) {
@@ -83,7 +86,9 @@ void showBanner(AnalysisContext& context) {
   console.endLine();
 }
 
-void clearPromptArea(AnalysisContext& context) { context.console.openRegion(kPromptArea); }
+void clearPromptArea(AnalysisContext& context) {
+  context.console.openRegion(kPromptArea);
+}
 
 bool openDataFile(AnalysisContext& context) {
   Console& console = context.console;

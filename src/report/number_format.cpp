@@ -13,7 +13,9 @@ std::string padLeft(std::string text, int width) {
 
 }  // namespace
 
-std::string formatInteger(std::uint64_t value) { return std::to_string(value); }
+std::string formatInteger(std::uint64_t value) {
+  return std::to_string(value);
+}
 
 std::string formatField(std::uint64_t value, int width) {
   return padLeft(formatInteger(value), width);

@@ -37,7 +37,9 @@ ReportFile& ReportFile::text(std::string_view text) {
   return *this;
 }
 
-ReportFile& ReportFile::integer(std::uint64_t value) { return text(formatInteger(value)); }
+ReportFile& ReportFile::integer(std::uint64_t value) {
+  return text(formatInteger(value));
+}
 
 ReportFile& ReportFile::field(std::uint64_t value, int width) {
   return text(formatField(value, width));
@@ -48,7 +50,9 @@ ReportFile& ReportFile::fixed(std::uint64_t numerator, std::uint64_t denominator
   return text(formatFixed(numerator, denominator, width, decimals));
 }
 
-ReportFile& ReportFile::endLine() { return text(kReportLineEnd); }
+ReportFile& ReportFile::endLine() {
+  return text(kReportLineEnd);
+}
 
 void ReportFile::flushBuffer() {
   if (file_ == nullptr || buffer_.empty()) return;

@@ -467,8 +467,8 @@ std::vector<HostileCase> hostileCases() {
        .answers = {"data.txt", "folder", "report.txt"},
        .status = kExitCompleted,
        .dialogue = "[prompt]" + askData("data.txt") + "[prompt]" + askReport("folder") +
-                   "[prompt]File folder cannot be created, try again\n" +
-                   askReport("report.txt") + kFinished,
+                   "[prompt]File folder cannot be created, try again\n" + askReport("report.txt") +
+                   kFinished,
        .prepare = [] { fs::create_directory("folder"); },
        .reportHead = plainHead()},
       {.what = "a symlink to itself as report",
