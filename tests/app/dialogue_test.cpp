@@ -1,3 +1,4 @@
+// The console dialogue: every question, its re-asks and messages, and end of input at each.
 #include "app/dialogue.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Pairwise classification: the classes A to E, their symmetry, and the "*" and "!" marks.
 #include "equivalence/classification.h"
 
 #include <gtest/gtest.h>

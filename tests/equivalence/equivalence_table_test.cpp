@@ -1,3 +1,4 @@
+// The equivalence table and key as whole report blocks.
 #include "equivalence/equivalence_table.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The fast pair engine against a direct reading of the classification rules.
 #include "equivalence/pair_engine.h"
 
 #include <gtest/gtest.h>

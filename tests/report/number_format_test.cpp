@@ -1,3 +1,4 @@
+// Report number formats: fields and exact fixed-point rounding.
 #include "report/number_format.h"
 
 #include <gtest/gtest.h>
