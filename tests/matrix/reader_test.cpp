@@ -11,6 +11,7 @@
 
 #include "app/dialogue.h"
 #include "matrix/analysis_context.h"
+#include "support/case_names.h"
 #include "support/fixed_clock.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
@@ -18,6 +19,8 @@
 namespace qelta {
 namespace {
 
+using testing::BytesName;
+using testing::CaseName;
 using testing::FixedClock;
 using testing::ScriptedConsole;
 
@@ -105,14 +108,6 @@ class ReaderTest : public ::testing::Test {
   }
 
   DataFiles folder_;
-};
-
-// Names the cases of a table after their `name`.
-struct CaseName {
-  template <typename Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& param) const {
-    return param.param.name;
-  }
 };
 
 std::string twoTaxaHead(const std::string& name1, const std::string& name2) {
@@ -321,7 +316,10 @@ INSTANTIATE_TEST_SUITE_P(
                                     "All multistate characters are treated as unordered", "UUU"},
                       TreatmentCase{"3", MultistateTreatment::Mixed,
                                     "Multistate characters are mixed ordered and unordered",
-                                    "UUU"}));
+                                    "UUU"}),
+    [](const ::testing::TestParamInfo<TreatmentCase>& answered) {
+      return std::string("Answer") + answered.param.answer;
+    });
 
 TEST_F(ReaderTest, NoTwoMeansNoQuestionAndUnspecifiedTypes) {
   const auto r = read("2 3\r\nA 310\r\nB 3?3\r\nordered\r\n1\r\n");
@@ -431,7 +429,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CountsCase{"3 65536", true, 3, 65535}, CountsCase{"-5 4", true, 0, 4},
                       CountsCase{"1099511627776 4", false, 0, 4},
                       CountsCase{std::string(10000, '7') + " 4", false, 0, 0},
-                      CountsCase{std::string(32, '0') + "02 3", true, 0, 2}));
+                      CountsCase{std::string(32, '0') + "02 3", true, 0, 2}),
+    BytesName());
 
 struct CutCase {
   std::string bytes;
@@ -463,7 +462,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"3 4\r\nA 0101\r\nB\x1A 0101\r\nC 0101\r\n", 2},
                       CutCase{"3 4\r\nA 0101\r\nB 0101\r\n", 3},
                       CutCase{"3 4\r\nA 0101\r\nB 0101\r\nC", 3}, CutCase{"3 4\r\nA 01", 1},
-                      CutCase{"3 4\r\n", 1}, CutCase{"3 4 title", 1}));
+                      CutCase{"3 4\r\n", 1}, CutCase{"3 4 title", 1}),
+    BytesName());
 
 TEST_F(ReaderTest, PastTheEndEveryCharacterIsCode26) {
   const auto r = read("3 4\r\nA 0101\r\nB 01");
