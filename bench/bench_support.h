@@ -10,6 +10,10 @@
 
 namespace qelta::bench {
 
+// The largest matrix the fixed store of old held: the size below which nothing may get slower.
+inline constexpr int kLegacyTaxa = 99;
+inline constexpr int kLegacyCharacters = 600;
+
 class AnsweringConsole final : public Console {
  public:
   explicit AnsweringConsole(std::deque<std::string> answers = {}, bool redraws = true)

@@ -57,8 +57,8 @@ void refuseDataFile(AnalysisContext& context, const std::string& name, std::stri
 }
 
 bool countsWithinLimits(const AnalysisContext& context) {
-  return context.taxonCount >= 1 && context.taxonCount <= kMaxTaxa && context.characterCount >= 1 &&
-         context.characterCount <= kMaxCharacters;
+  return context.taxonCount >= 1 && context.characterCount >= 1 &&
+         fitsStore(context.taxonCount, context.characterCount);
 }
 
 bool isTheDataFile(const AnalysisContext& context, const std::string& name) {
@@ -109,7 +109,8 @@ bool openDataFile(AnalysisContext& context) {
     if (!countsWithinLimits(context)) {
       refuseDataFile(context, name,
                      "1 to " + std::to_string(kMaxTaxa) + " taxa and 1 to " +
-                         std::to_string(kMaxCharacters) + " characters expected");
+                         std::to_string(kMaxCharacters) + " characters, at most " +
+                         std::to_string(kMaxCells) + " cells, expected");
       continue;
     }
     if (const int taxon = firstIncompleteTaxon(context); taxon != 0) {

@@ -71,8 +71,9 @@ TEST_F(DialogueTest, CountsOutsideTheLimitsAreRefused) {
       "  \r\n \r\n",
       "0 0\r\n",
       "0 5\r\nA 00000\r\n",
-      "100 5\r\n",
-      "5 601\r\n",
+      "65536 5\r\n",
+      "5 65536\r\n",
+      "16385 16384\r\n",
       "70000 5\r\n",
       "65541 5\r\n",
       "-3 5\r\n",
@@ -85,8 +86,8 @@ TEST_F(DialogueTest, CountsOutsideTheLimitsAreRefused) {
     EXPECT_FALSE(openDataFile(c)) << contents;
     EXPECT_EQ(transcript(),
               std::string("[prompt]Enter Input File Name: data.txt\n"
-                          "Error in Input file data.txt - 1 to 99 taxa and 1 to 600 characters "
-                          "expected\n"
+                          "Error in Input file data.txt - 1 to 65535 taxa and 1 to 65535 "
+                          "characters, at most 268435456 cells, expected\n"
                           "Press Control-Break to abort or\n"
                           "Enter Input File Name: ") +
                   kInputEnded)
