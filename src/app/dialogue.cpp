@@ -48,7 +48,20 @@ std::optional<MultistateTreatment> menuChoice(std::string_view line) {
   return std::nullopt;
 }
 
+void refuseUnreadable(AnalysisContext& context, const std::string& name) {
+  context.dataFile.close();
+  context.taxonCount = 0;
+  context.characterCount = 0;
+  clearPromptArea(context);
+  context.console.writeLine("File " + name + " cannot be read, try again");
+}
+
+// A failed read shows as a file cut short or a count missing: the read error is what to tell.
 void refuseDataFile(AnalysisContext& context, const std::string& name, std::string_view why) {
+  if (context.dataFile.readFailed()) {
+    refuseUnreadable(context, name);
+    return;
+  }
   context.console.writeLine("Error in Input file " + name + " - " + std::string(why));
   context.console.writeLine(kPressBreakOr);
   context.dataFile.close();
@@ -99,7 +112,10 @@ bool openDataFile(AnalysisContext& context) {
     if (!readAnswer(context, name, kNameLength)) return false;
     if (!context.dataFile.open(name)) {
       clearPromptArea(context);
-      console.writeLine("File " + name + " does not exist, try again");
+      console.writeLine("File " + name +
+                        (context.dataFile.openFailure() == DataFile::OpenFailure::NotRegularFile
+                             ? " is not a regular file, try again"
+                             : " does not exist, try again"));
       continue;
     }
     if (!readCounts(context)) {
@@ -118,9 +134,21 @@ bool openDataFile(AnalysisContext& context) {
                      "the file ends before the states of taxon " + std::to_string(taxon));
       continue;
     }
+    if (context.dataFile.readFailed()) {
+      refuseUnreadable(context, name);
+      continue;
+    }
     context.dataFileName = name;
     return true;
   }
+}
+
+std::string dataFileReadFailure(const AnalysisContext& context) {
+  if (context.dataFile.readFailed()) return "File " + context.dataFileName + " cannot be read";
+  if (context.dataFile.changedWhileRead()) {
+    return "File " + context.dataFileName + " changed while it was read";
+  }
+  return {};
 }
 
 bool createReportFile(AnalysisContext& context) {

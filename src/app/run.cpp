@@ -41,6 +41,11 @@ int runAnalysis(Console& console, Clock& clock) {
   if (!createReportFile(context)) return kExitAbandoned;
   DialogueQuestions questions(context);
   if (!readMatrix(context, questions)) return kExitAbandoned;
+  if (const std::string failure = dataFileReadFailure(context); !failure.empty()) {
+    console.endLine();
+    console.writeLine(failure);
+    return kExitReportFailed;
+  }
   context.dataFile.close();
 
   listMatrix(context);
