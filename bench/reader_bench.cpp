@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/dialogue.h"
 #include "bench_support.h"
 #include "matrix/analysis_context.h"
 #include "matrix/reader.h"
@@ -33,7 +34,8 @@ void readWholeFile(benchmark::State& state, const std::string& path) {
     readCounts(*context);
     benchmark::DoNotOptimize(firstIncompleteTaxon(*context));
     context->reportFile.openInMemory();
-    benchmark::DoNotOptimize(readMatrix(*context));
+    DialogueQuestions questions(*context);
+    benchmark::DoNotOptimize(readMatrix(*context, questions));
   }
   std::filesystem::remove(path);
 }

@@ -39,7 +39,8 @@ int runAnalysis(Console& console, Clock& clock) {
   showBanner(context);
   if (!openDataFile(context)) return kExitAbandoned;
   if (!createReportFile(context)) return kExitAbandoned;
-  if (!readMatrix(context)) return kExitAbandoned;
+  DialogueQuestions questions(context);
+  if (!readMatrix(context, questions)) return kExitAbandoned;
   context.dataFile.close();
 
   listMatrix(context);

@@ -5,6 +5,7 @@
 
 #include "matrix/character_matrix.h"
 #include "matrix/data_file.h"
+#include "matrix/matrix_description.h"
 #include "missing/census.h"
 #include "missing/concentration.h"
 #include "platform/clock.h"
@@ -24,6 +25,8 @@ struct AnalysisContext {
   std::uint16_t taxonCount = 0;
   std::uint16_t characterCount = 0;
   MultistateTreatment treatment = MultistateTreatment::NotAsked;
+  MatrixDescription description;
+  ReadOptions readOptions;
   std::string dataFileName;
   std::string reportFileName;
   DataFile dataFile;
