@@ -51,10 +51,14 @@ TaxonReduction reductionOf(const std::vector<std::string>& rows) {
 }
 
 struct RuleCase {
-  const char* what;
+  const char* name;
   std::vector<std::string> rows;
   const char* expected;
 };
+
+void PrintTo(const RuleCase& test, std::ostream* out) {
+  *out << test.name;
+}
 
 class RuleTest : public ::testing::TestWithParam<RuleCase> {};
 
@@ -86,7 +90,7 @@ const RuleCase kRuleCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RuleTest, ::testing::ValuesIn(kRuleCases),
                          [](const ::testing::TestParamInfo<RuleCase>& test) {
-                           return std::string(test.param.what);
+                           return std::string(test.param.name);
                          });
 
 TEST(TaxonReductionTest, RecodedTableAddsDeletions) {
