@@ -12,6 +12,8 @@
 #include "equivalence/matrix_fixture.h"
 #include "missing/census.h"
 #include "recode/recoding.h"
+#include "reduction/read_back.h"
+#include "reduction/reduced_matrix.h"
 #include "reduction/table_of.h"
 
 namespace qelta {
@@ -202,6 +204,18 @@ TEST(TaxonReductionTest, RandomMatricesFollowTheRule) {
           EXPECT_EQ(std::string("AB").find(entry->equivalenceClass), std::string::npos);
         }
       }
+    }
+
+    const AnalysisContext& context = fixture.context();
+    std::string error;
+    const std::optional<std::string> reduced = renderReducedMatrix(
+        {context.matrix, context.characterCount, context.description, reduction.retained}, error);
+    ASSERT_TRUE(reduced.has_value()) << error;
+    const auto back = testing::readBack(*reduced);
+    ASSERT_TRUE(back->complete);
+    ASSERT_EQ(back->context.taxonCount, reduction.retained.size());
+    for (std::size_t k = 0; k < reduction.retained.size(); ++k) {
+      EXPECT_EQ(back->cells(static_cast<int>(k + 1)), rows[reduction.retained[k] - 1U]);
     }
   }
 }
