@@ -5,18 +5,20 @@
 
 #include <memory>
 
-#include "bench_support.h"
 #include "matrix/analysis_context.h"
 #include "missing/concentration.h"
 #include "missing/randomisation.h"
+#include "support/fixed_clock.h"
+#include "support/scripted_console.h"
 
 namespace {
 
 using namespace qelta;
 
 void randomisationTest(benchmark::State& state) {
-  bench::AnsweringConsole console;
-  bench::StillClock clock;
+  qelta::testing::ScriptedConsole console({}, qelta::testing::Shown::Dropped);
+  console.setRedrawsInPlace(true);
+  qelta::testing::FixedClock clock;
   auto context = std::make_unique<AnalysisContext>(console, clock);
   context->taxonCount = kMaxTaxa;
   context->characterCount = kMaxCharacters;
