@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/dialogue.h"
+#include "bench_support.h"
 #include "matrix/analysis_context.h"
 #include "matrix/reader.h"
 #include "support/fixed_clock.h"
@@ -17,6 +18,8 @@
 namespace {
 
 using namespace qelta;
+using qelta::bench::kLegacyCharacters;
+using qelta::bench::kLegacyTaxa;
 
 std::string writeFile(const std::string& tag, const std::string& bytes) {
   const auto path = std::filesystem::temp_directory_path() /
@@ -43,11 +46,11 @@ void readWholeFile(benchmark::State& state, const std::string& path) {
 
 void BM_ReadFullMatrix(benchmark::State& state) {
   std::string bytes = "99 600 full store\r\n";
-  for (int taxon = 1; taxon <= kMaxTaxa; ++taxon) {
+  for (int taxon = 1; taxon <= kLegacyTaxa; ++taxon) {
     bytes += "Taxon";
     bytes += std::to_string(taxon);
     bytes += ' ';
-    for (int j = 1; j <= kMaxCharacters; ++j) {
+    for (int j = 1; j <= kLegacyCharacters; ++j) {
       bytes += static_cast<char>('0' + (taxon * j) % 6);
       if (j % 10 == 0) bytes += ' ';
     }

@@ -11,7 +11,8 @@
 namespace qelta::testing {
 
 // Makes the rows the matrix of the context: n is the number of rows, m the length of the first
-// (every row must be as long), and the cells of taxa 1..n are the rows' symbols in order.
+// (every row must be as long), the store is sized for them, and the cells of taxa 1..n are the
+// rows' symbols in order; the types are left unspecified.
 void setRows(AnalysisContext& context, const std::vector<std::string>& rows);
 
 // Sets the type of characters 1.. from letters: "O" ordered, "U" unordered, "-" left as it is.
