@@ -50,7 +50,7 @@ int runAnalysis(Console& console, Clock& clock) {
   }
   report.endLine();
   reportMissingDispersion(context);
-  writeEquivalenceTable(context, context.originalCensus);
+  reportOriginalEquivalents(context);
   computeConcentrationIndices(context);
 
   recodeCharacters(context);
@@ -62,7 +62,7 @@ int runAnalysis(Console& console, Clock& clock) {
     context.originalListingPending = false;
     listMatrix(context);
     reportUninformativeDispersion(context);
-    writeEquivalenceTable(context, context.recodedCensus);
+    reportRecodedEquivalents(context);
   }
   writeEquivalenceKey(report);
 

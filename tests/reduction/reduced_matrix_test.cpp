@@ -22,6 +22,7 @@ struct Source {
       : matrix(std::make_unique<CharacterMatrix>()) {
     description.format = format;
     characterCount = rows.empty() ? 0 : static_cast<std::uint16_t>(rows[0].size());
+    matrix->resize(static_cast<int>(rows.size()), characterCount);
     for (std::size_t t = 0; t < rows.size(); ++t) {
       for (std::size_t c = 0; c < rows[t].size(); ++c) {
         matrix->setSymbol(static_cast<int>(t + 1), static_cast<int>(c + 1), rows[t][c]);

@@ -9,18 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "equivalence/equivalence_table.h"
 #include "equivalence/matrix_fixture.h"
 #include "missing/census.h"
 #include "recode/recoding.h"
 #include "reduction/read_back.h"
 #include "reduction/reduced_matrix.h"
-#include "reduction/table_of.h"
 
 namespace qelta {
 namespace {
 
 using testing::MatrixFixture;
-using testing::tableOf;
 
 // "2 C* by 1 (1,3); kept 1 3": each deleted taxon, the class and "*" of its pair with the
 // lowest retained senior, that senior and all of them; then the retained taxa.
@@ -49,7 +48,7 @@ std::string describe(const TaxonReduction& reduction) {
 
 TaxonReduction reductionOf(const std::vector<std::string>& rows) {
   MatrixFixture fixture(rows);
-  return reduceTaxa(tableOf(fixture.context(), fixture.context().originalCensus));
+  return reduceTaxa(tabulateEquivalents(fixture.context(), fixture.context().originalCensus));
 }
 
 struct RuleCase {
@@ -101,10 +100,10 @@ TEST(TaxonReductionTest, RecodedTableAddsDeletions) {
   MatrixFixture fixture({"0000", "0001", "1110", "1110", "0100"});
   AnalysisContext& context = fixture.context();
   takeOriginalCensus(context);
-  const TaxonReduction asRead = reduceTaxa(tableOf(context, context.originalCensus));
+  const TaxonReduction asRead = reduceTaxa(tabulateEquivalents(context, context.originalCensus));
   recodeCharacters(context);
   takeRecodedCensus(context);
-  const TaxonReduction recoded = reduceTaxa(tableOf(context, context.recodedCensus));
+  const TaxonReduction recoded = reduceTaxa(tabulateEquivalents(context, context.recodedCensus));
   EXPECT_EQ(describe(asRead), "4 A* by 3 (3); kept 1 2 3 5");
   EXPECT_EQ(describe(recoded), "2 B* by 1 (1); 4 B* by 3 (3); kept 1 3 5");
 }
@@ -172,7 +171,7 @@ TEST(TaxonReductionTest, RandomMatricesFollowTheRule) {
     }
     SCOPED_TRACE(::testing::PrintToString(rows));
     MatrixFixture fixture(rows);
-    const EquivalenceTable table = tableOf(fixture.context(), fixture.context().originalCensus);
+    const EquivalenceTable table = tabulateEquivalents(fixture.context(), fixture.context().originalCensus);
     const TaxonReduction reduction = reduceTaxa(table);
 
     const std::vector<bool> expected = deletedByRows(rows);
