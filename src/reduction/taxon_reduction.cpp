@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "matrix/analysis_context.h"
+
 namespace qelta {
 
 namespace {
@@ -102,6 +104,10 @@ TaxonReduction reduceTaxa(const EquivalenceTable& table) {
     reduction.deletions.push_back(std::move(deletion));
   }
   return reduction;
+}
+
+const EquivalenceTable& lastEquivalenceTable(const AnalysisContext& context) {
+  return context.recodedTable ? *context.recodedTable : context.originalTable;
 }
 
 std::string reductionSummary(const TaxonReduction& reduction) {

@@ -10,6 +10,8 @@
 
 namespace qelta {
 
+struct AnalysisContext;
+
 struct TaxonDeletion {
   std::uint16_t taxon = 0;
   char equivalenceClass = 'A';             // of the pair (retained, taxon): 'A', 'B' or 'C'
@@ -31,6 +33,10 @@ struct TaxonReduction {
 // Decides the deletions on one equivalence table: j goes when some taxon has (i, j) of class C,
 // or some earlier taxon i has (i, j) of class A or B. The taxa are those of the table's rows.
 TaxonReduction reduceTaxa(const EquivalenceTable& table);
+
+// The table the deletions are decided on: the recoded matrix's when the report has one, else
+// that of the matrix as read.
+const EquivalenceTable& lastEquivalenceTable(const AnalysisContext& context);
 
 // "Safe taxonomic reduction: N of M taxa can be deleted"
 std::string reductionSummary(const TaxonReduction& reduction);

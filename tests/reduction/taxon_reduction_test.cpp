@@ -108,6 +108,15 @@ TEST(TaxonReductionTest, RecodedTableAddsDeletions) {
   EXPECT_EQ(describe(recoded), "2 B* by 1 (1); 4 B* by 3 (3); kept 1 3 5");
 }
 
+TEST(TaxonReductionTest, DecidedOnTheLastTableOfTheRun) {
+  MatrixFixture fixture({"01", "01"});
+  AnalysisContext& context = fixture.context();
+  context.originalTable = {{1, 0, {{2, 'A', true, false}}}, {2, 0, {{1, 'A', true, false}}}};
+  EXPECT_EQ(&lastEquivalenceTable(context), &context.originalTable);
+  context.recodedTable = EquivalenceTable{{1, 0, {}}, {2, 0, {}}};
+  EXPECT_EQ(&lastEquivalenceTable(context), &*context.recodedTable);
+}
+
 TEST(TaxonReductionTest, SummarySaysHowManyGo) {
   EXPECT_EQ(reductionSummary(reductionOf({"0101", "0101", "0?01"})),
             "Safe taxonomic reduction: 2 of 3 taxa can be deleted");
@@ -171,7 +180,8 @@ TEST(TaxonReductionTest, RandomMatricesFollowTheRule) {
     }
     SCOPED_TRACE(::testing::PrintToString(rows));
     MatrixFixture fixture(rows);
-    const EquivalenceTable table = tabulateEquivalents(fixture.context(), fixture.context().originalCensus);
+    const EquivalenceTable table =
+        tabulateEquivalents(fixture.context(), fixture.context().originalCensus);
     const TaxonReduction reduction = reduceTaxa(table);
 
     const std::vector<bool> expected = deletedByRows(rows);
