@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plot/plot_fixture.h"
+#include "support/case_names.h"
 
 namespace qelta {
 namespace {
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{0, 0, 2, 2}, {3, 0, 1, 3}, {0, 2, 1, 1}}},
         RunCase{"WholeMatrix", {"???", "???"}, {{0, 0, 3, 2}}},
         RunCase{"OtherKindsSplitRuns", {"?g?p?x"}, {{0, 0, 1, 1}, {2, 0, 1, 1}, {4, 0, 1, 1}}}),
-    [](const ::testing::TestParamInfo<RunCase>& param) { return std::string(param.param.name); });
+    testing::CaseName());
 
 TEST(MergeCellRunsTest, KeepsEachKindApartAndDrawsNoStates) {
   const auto rects = mergeCellRuns(testing::cellsFrom({"gp", "gx"}), 2, 2);

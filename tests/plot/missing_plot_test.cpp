@@ -9,6 +9,7 @@
 
 #include "plot/plot_fixture.h"
 #include "plot/xml_check.h"
+#include "support/case_names.h"
 
 namespace qelta {
 namespace {
@@ -164,9 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HistogramCase{"Default999", 999, 37, "observed 20.0000  (p = 0.037)"},
                       HistogramCase{"One", 1, 2, "observed 20.0000  (p = 1.000)"},
                       HistogramCase{"TenThousand", 10000, 1, "observed 20.0000  (p = 0.00010)"}),
-    [](const ::testing::TestParamInfo<HistogramCase>& param) {
-      return std::string(param.param.name);
-    });
+    testing::CaseName());
 
 // The area under a step outline of "M0 0" followed by H and V commands, in its own units.
 double areaUnder(const std::string& path) {

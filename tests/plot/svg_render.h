@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/png_image.h"
+#include "plot/png_image.h"
 #include "support/temp_dir.h"
 
 namespace qelta::testing {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "support/case_names.h"
 
 namespace qelta {
 namespace {
@@ -44,9 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "c"},
                       EscapeCase{"TabKept", "a\tb", "a\tb"},
                       EscapeCase{"NonCharacterReplaced", "\xEF\xBF\xBE", "\xEF\xBF\xBD"}),
-    [](const ::testing::TestParamInfo<EscapeCase>& param) {
-      return std::string(param.param.name);
-    });
+    testing::CaseName());
 
 TEST(FormatCoordinateTest, DropsTrailingZerosAndNegativeZero) {
   EXPECT_EQ(formatCoordinate(96.2), "96.2");

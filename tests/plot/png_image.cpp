@@ -1,6 +1,6 @@
 // A small inflater (stored, fixed and dynamic Huffman blocks, after the zlib header) and the
 // PNG filters. Slow but plain: the test images are a few hundred thousand pixels.
-#include "support/png_image.h"
+#include "plot/png_image.h"
 
 #include <algorithm>
 #include <array>
