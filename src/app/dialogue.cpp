@@ -73,8 +73,8 @@ void refuseDataFile(AnalysisContext& context, const std::string& name, std::stri
 }
 
 bool countsWithinLimits(const AnalysisContext& context) {
-  return context.taxonCount >= 1 && context.taxonCount <= kMaxTaxa && context.characterCount >= 1 &&
-         context.characterCount <= kMaxCharacters;
+  return context.taxonCount >= 1 && context.characterCount >= 1 &&
+         fitsStore(context.taxonCount, context.characterCount);
 }
 
 bool isTheDataFile(const AnalysisContext& context, const std::string& name) {
@@ -125,7 +125,8 @@ bool openDataFile(AnalysisContext& context) {
     if (!countsWithinLimits(context)) {
       refuseDataFile(context, name,
                      "1 to " + std::to_string(kMaxTaxa) + " taxa and 1 to " +
-                         std::to_string(kMaxCharacters) + " characters expected");
+                         std::to_string(kMaxCharacters) + " characters, at most " +
+                         std::to_string(kMaxCells) + " cells, expected");
       continue;
     }
     if (const int taxon = firstIncompleteTaxon(context); taxon != 0) {
@@ -150,9 +151,12 @@ bool createReportFile(AnalysisContext& context) {
     std::error_code error;
     // Existence is tested without opening the file, so that an unreadable file is not replaced
     // without the question.
-    // A folder is no file to replace: it goes straight to "cannot be created".
-    if (!name.empty() && std::filesystem::exists(name, error) &&
-        !std::filesystem::is_directory(name, error)) {
+    // A folder is no file to replace: it goes straight to "cannot be created". A dangling link
+    // is a name in use all the same: the report would replace it.
+    const bool taken = std::filesystem::exists(name, error)
+                           ? !std::filesystem::is_directory(name, error)
+                           : !error && std::filesystem::is_symlink(name, error);
+    if (!name.empty() && taken) {
       if (isTheDataFile(context, name)) {
         clearPromptArea(context);
         console.writeLine("File " + name + " is the input file, try again");

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "matrix/character_matrix.h"
+#include "matrix/reader.h"
 
 namespace qelta {
 
@@ -25,5 +26,18 @@ bool askRandomisationTest(AnalysisContext& context);
 bool waitForEnter(AnalysisContext& context);
 // The end of a completed run on the console: the closing line and where the report went.
 void showRunFinished(AnalysisContext& context);
+
+// The reader's questions, put to the user through the dialogue.
+class DialogueQuestions final : public ReaderQuestions {
+ public:
+  explicit DialogueQuestions(AnalysisContext& context) : context_(context) {}
+  std::optional<MultistateTreatment> askMultistateTreatment() override {
+    return qelta::askMultistateTreatment(context_);
+  }
+  bool waitForEnter() override { return qelta::waitForEnter(context_); }
+
+ private:
+  AnalysisContext& context_;
+};
 
 }  // namespace qelta

@@ -39,7 +39,8 @@ int runAnalysis(Console& console, Clock& clock) {
   showBanner(context);
   if (!openDataFile(context)) return kExitAbandoned;
   if (!createReportFile(context)) return kExitAbandoned;
-  if (!readMatrix(context)) return kExitAbandoned;
+  DialogueQuestions questions(context);
+  if (!readMatrix(context, questions)) return kExitAbandoned;
   context.dataFile.close();
 
   listMatrix(context);
@@ -49,7 +50,7 @@ int runAnalysis(Console& console, Clock& clock) {
   }
   report.endLine();
   reportMissingDispersion(context);
-  writeEquivalenceTable(context, context.originalCensus);
+  reportOriginalEquivalents(context);
   computeConcentrationIndices(context);
 
   recodeCharacters(context);
@@ -61,7 +62,7 @@ int runAnalysis(Console& console, Clock& clock) {
     context.originalListingPending = false;
     listMatrix(context);
     reportUninformativeDispersion(context);
-    writeEquivalenceTable(context, context.recodedCensus);
+    reportRecodedEquivalents(context);
   }
   writeEquivalenceKey(report);
 
