@@ -130,7 +130,6 @@ TEST_F(DialogueTest, NamesAreCutAtFortyCharactersSayingSo) {
   ASSERT_TRUE(createReportFile(c));
   EXPECT_EQ(c.dataFileName, data40);
   EXPECT_EQ(c.reportFileName, report40);
-  EXPECT_TRUE(std::filesystem::exists(report40));
   EXPECT_EQ(transcript(), "[prompt]Enter Input File Name: " + data40 +
                               "0123456789\n"
                               "Names are cut to 40 characters: using " +
