@@ -71,8 +71,7 @@ int runAnalysis(Console& console, Clock& clock) {
   if (context.randomisationAnswer == 'y') runRandomisationTest(context);
 
   if (!report.close()) return reportFailed(context);
-  console.endLine();
-  console.writeLine("QELTA RUN FINISHED");
+  showRunFinished(context);
   return kExitCompleted;
 }
 
