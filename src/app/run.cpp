@@ -76,8 +76,7 @@ int runAnalysis(Console& console, Clock& clock) {
   if (context.randomisationAnswer == 'y') runRandomisationTest(context);
 
   if (!report.close()) return reportFailed(context);
-  console.endLine();
-  console.writeLine("QELTA RUN FINISHED");
+  showRunFinished(context);
   return kExitCompleted;
 }
 
