@@ -92,11 +92,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   std::string replicates;
   app.add_option("--replicates", replicates,
                  "Random matrices of the randomisation test (default 999)")
-      ->check(decimalIn(1, kMostReplicates))
+      ->check(decimalIn(1, kMaxReplicates))
       ->type_name("N");
   std::string seed;
-  app.add_option("--seed", seed,
-                 "Seed of the randomisation test (default: from the clock)")
+  app.add_option("--seed", seed, "Seed of the randomisation test (default: from the clock)")
       ->check(decimalIn(0, std::numeric_limits<std::uint64_t>::max()))
       ->type_name("N");
   std::string gaps;
@@ -152,8 +151,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   options.randomise = !noRandomise;
   if (!replicates.empty()) options.replicates = static_cast<std::uint32_t>(*decimal(replicates));
   if (!seed.empty()) options.seed = decimal(seed);
-  options.gapsAsMissing = gaps == "missing";
-  options.polymorphismsAsMissing = polymorphisms == "missing";
+  options.readOptions.gapsAsMissing = gaps == "missing";
+  options.readOptions.polymorphismsAsMissing = polymorphisms == "missing";
   parsed.action = CommandLineAction::Run;
   return parsed;
 }

@@ -11,8 +11,8 @@ namespace qelta {
 namespace {
 
 bool countsWithinLimits(const AnalysisContext& context) {
-  return context.taxonCount >= 1 && context.taxonCount <= kMaxTaxa && context.characterCount >= 1 &&
-         context.characterCount <= kMaxCharacters;
+  return context.taxonCount >= 1 && context.characterCount >= 1 &&
+         fitsStore(context.taxonCount, context.characterCount);
 }
 
 }  // namespace
@@ -21,7 +21,7 @@ std::string dataFileRefusal(AnalysisContext& context) {
   if (!readCounts(context)) return "numbers of taxa and characters expected";
   if (!countsWithinLimits(context)) {
     return "1 to " + std::to_string(kMaxTaxa) + " taxa and 1 to " + std::to_string(kMaxCharacters) +
-           " characters expected";
+           " characters, at most " + std::to_string(kMaxCells) + " cells, expected";
   }
   if (const int taxon = firstIncompleteTaxon(context); taxon != 0) {
     return "the file ends before the states of taxon " + std::to_string(taxon);

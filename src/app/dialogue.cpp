@@ -114,9 +114,12 @@ bool createReportFile(AnalysisContext& context) {
     std::error_code error;
     // Existence is tested without opening the file, so that an unreadable file is not replaced
     // without the question.
-    // A folder is no file to replace: it goes straight to "cannot be created".
-    if (!name.empty() && std::filesystem::exists(name, error) &&
-        !std::filesystem::is_directory(name, error)) {
+    // A folder is no file to replace: it goes straight to "cannot be created". A dangling link
+    // is a name in use all the same: the report would replace it.
+    const bool taken = std::filesystem::exists(name, error)
+                           ? !std::filesystem::is_directory(name, error)
+                           : !error && std::filesystem::is_symlink(name, error);
+    if (!name.empty() && taken) {
       if (isTheDataFile(context, name)) {
         clearPromptArea(context);
         console.writeLine("File " + name + " is the input file, try again");

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "matrix/character_matrix.h"
+#include "matrix/reader.h"
 
 namespace qelta {
 
@@ -23,5 +24,18 @@ std::optional<MultistateTreatment> askMultistateTreatment(AnalysisContext& conte
 bool askRandomisationTest(AnalysisContext& context);
 // Waits until the user enters a line (after an error message about the data file).
 bool waitForEnter(AnalysisContext& context);
+
+// The reader's questions, put to the user through the dialogue.
+class DialogueQuestions final : public ReaderQuestions {
+ public:
+  explicit DialogueQuestions(AnalysisContext& context) : context_(context) {}
+  std::optional<MultistateTreatment> askMultistateTreatment() override {
+    return qelta::askMultistateTreatment(context_);
+  }
+  bool waitForEnter() override { return qelta::waitForEnter(context_); }
+
+ private:
+  AnalysisContext& context_;
+};
 
 }  // namespace qelta

@@ -37,6 +37,8 @@ class RunEntry {
   // Opens the data file, reads its counts and creates the report; an exit status when the run
   // cannot go on.
   virtual std::optional<int> openFiles(AnalysisContext& context) = 0;
+  // Reads the matrix, answering the reader's questions; false when the run is abandoned.
+  virtual bool readMatrix(AnalysisContext& context) = 0;
   // Sets the randomisation answer; false when the run is abandoned.
   virtual bool answerRandomisationQuestion(AnalysisContext& context) = 0;
   // The report could not be written whole: tells so and gives the exit status.
@@ -51,6 +53,10 @@ class DialogueEntry final : public RunEntry {
     showBanner(context);
     if (!openDataFile(context) || !createReportFile(context)) return kExitAbandoned;
     return std::nullopt;
+  }
+  bool readMatrix(AnalysisContext& context) override {
+    DialogueQuestions questions(context);
+    return qelta::readMatrix(context, questions);
   }
   bool answerRandomisationQuestion(AnalysisContext& context) override {
     return askRandomisationTest(context);
@@ -69,33 +75,36 @@ class DialogueEntry final : public RunEntry {
   }
 };
 
-// The line that answers the multistate question as the dialogue's menu numbers it.
-std::string menuAnswer(MultistateTreatment treatment) {
-  switch (treatment) {
-    case MultistateTreatment::AllOrdered:
-      return "1";
-    case MultistateTreatment::AllUnordered:
-      return "2";
-    case MultistateTreatment::Mixed:
-    case MultistateTreatment::NotAsked:
-      break;
-  }
-  return "3";
-}
+// The reader's questions answered from the options. A message the reader shows before it
+// waits goes to standard error, without the line about the break key.
+class CommandLineQuestions final : public ReaderQuestions {
+ public:
+  CommandLineQuestions(const AnalysisContext& context, const RunOptions& options,
+                       CommandLineConsole& console, std::ostream& errors)
+      : context_(context), options_(options), console_(console), errors_(errors) {}
 
-// Looks ahead, from where the reader stands, for the "ordered" line of a data file that lists
-// its ordered characters, and goes back.
-bool declaresOrdering(DataFile& file) {
-  constexpr std::string_view kOrderedKeyword = "ordered";
-  const std::uint64_t start = file.position();
-  bool found = false;
-  while (!found && !file.atFileEnd()) {
-    found = file.readText(kOrderedKeyword.size()) == kOrderedKeyword;
-    file.nextLine();
+  std::optional<MultistateTreatment> askMultistateTreatment() override {
+    if (options_.treatment) return options_.treatment;
+    return context_.description.declaresOrdering ? MultistateTreatment::Mixed
+                                                 : MultistateTreatment::AllUnordered;
   }
-  file.seek(start);
-  return found;
-}
+  bool waitForEnter() override {
+    for (const std::string& line : console_.takeLines()) {
+      if (!line.empty() && !line.starts_with(kPressBreakPrefix)) {
+        errors_ << kMessagePrefix << line << '\n';
+      }
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::string_view kPressBreakPrefix = "Press Control-Break";
+
+  const AnalysisContext& context_;
+  const RunOptions& options_;
+  CommandLineConsole& console_;
+  std::ostream& errors_;
+};
 
 // The clock of a command-line run: the time of the machine's clock, the seed of the options.
 class SeededClock final : public Clock {
@@ -121,33 +130,33 @@ class CommandLineEntry final : public RunEntry {
       return refuse("Error in Input file " + data + " - " + why, kExitUsage);
     }
     context.dataFileName = data;
-    console_.setAnswer(menuAnswer(options_.treatment.value_or(
-        declaresOrdering(context.dataFile) ? MultistateTreatment::Mixed
-                                           : MultistateTreatment::AllUnordered)));
+    context.readOptions = options_.readOptions;
+    context.replicates = options_.replicates;
+    context.seed = context.clock.seed();
 
     const std::string& report = options_.reportFileName;
     context.treatment = MultistateTreatment::NotAsked;
-    if (report == kStandardOutputName) {
-      // The standard output, under the name the system gives it.
-      if (!context.reportFile.create("/dev/stdout")) {
-        return refuse("The standard output cannot be written", kExitReportFailed);
+    std::error_code error;
+    if (report != kStandardOutputName && std::filesystem::exists(report, error) &&
+        !std::filesystem::is_directory(report, error)) {
+      if (isTheDataFile(context, report)) {
+        return refuse("File " + report + " is the input file", kExitUsage);
       }
-    } else {
-      std::error_code error;
-      if (std::filesystem::exists(report, error) && !std::filesystem::is_directory(report, error)) {
-        if (isTheDataFile(context, report)) {
-          return refuse("File " + report + " is the input file", kExitUsage);
-        }
-        if (!options_.force) {
-          return refuse("File " + report + " already exists (--force replaces it)", kExitUsage);
-        }
+      if (!options_.force) {
+        return refuse("File " + report + " already exists (--force replaces it)", kExitUsage);
       }
-      if (!context.reportFile.create(report)) {
-        return refuse("File " + report + " cannot be created", kExitReportFailed);
-      }
+    }
+    if (!context.reportFile.create(report)) {
+      return refuse("File " + report + " cannot be created (" + context.reportFile.error() + ")",
+                    kExitReportFailed);
     }
     context.reportFileName = report;
     return std::nullopt;
+  }
+
+  bool readMatrix(AnalysisContext& context) override {
+    CommandLineQuestions questions(context, options_, console_, errors_);
+    return qelta::readMatrix(context, questions);
   }
 
   bool answerRandomisationQuestion(AnalysisContext& context) override {
@@ -185,7 +194,7 @@ int runSequence(AnalysisContext& context, RunEntry& entry) {
 
   context.originalListingPending = true;
   if (const auto status = entry.openFiles(context)) return *status;
-  if (!readMatrix(context)) return kExitAbandoned;
+  if (!entry.readMatrix(context)) return kExitAbandoned;
   context.dataFile.close();
 
   listMatrix(context);
@@ -195,7 +204,7 @@ int runSequence(AnalysisContext& context, RunEntry& entry) {
   }
   report.endLine();
   reportMissingDispersion(context);
-  writeEquivalenceTable(context, context.originalCensus);
+  reportOriginalEquivalents(context);
   computeConcentrationIndices(context);
 
   recodeCharacters(context);
@@ -207,7 +216,7 @@ int runSequence(AnalysisContext& context, RunEntry& entry) {
     context.originalListingPending = false;
     listMatrix(context);
     reportUninformativeDispersion(context);
-    writeEquivalenceTable(context, context.recodedCensus);
+    reportRecodedEquivalents(context);
   }
   writeEquivalenceKey(report);
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "matrix/character_matrix.h"
+#include "matrix/matrix_description.h"
+#include "matrix/run_records.h"
 
 namespace qelta {
 
-inline constexpr std::uint32_t kDefaultReplicates = 999;
-inline constexpr std::uint32_t kMostReplicates = 1'000'000;
 // The file name that stands for the standard output.
 inline constexpr const char* kStandardOutputName = "-";
 
@@ -28,8 +28,7 @@ struct RunOptions {
   // Unset: taken from the clock and told on standard error.
   std::optional<std::uint64_t> seed;
   bool quiet = false;
-  bool gapsAsMissing = false;
-  bool polymorphismsAsMissing = false;
+  ReadOptions readOptions;
   // Empty: no JSON; "-": the standard output.
   std::string jsonFileName;
 };

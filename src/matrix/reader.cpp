@@ -1,12 +1,10 @@
 // Reading the data file into the matrix, echoing the head of the report.
 #include "matrix/reader.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "app/dialogue.h"
 #include "matrix/analysis_context.h"
 
 namespace qelta {
@@ -19,22 +17,26 @@ constexpr std::string_view kOrderedKeyword = "ordered";
 constexpr std::string_view kPressBreak = "Press Control-Break to abort";
 // A name is echoed in pieces of this size, so that a name as long as the file costs no memory.
 constexpr std::size_t kEchoPiece = 4096;
+// A name is kept for the description up to this length; the report still echoes it whole.
+constexpr std::size_t kKeptNameLength = 1 << 16;
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
+// A count beyond 16 bits is no count: it becomes 0, which the limits refuse, rather than a
+// clamped 65535 that they might accept.
 std::uint16_t toCount(std::int32_t value) {
-  return static_cast<std::uint16_t>(std::clamp<std::int32_t>(value, 0, 65535));
+  return value < 0 || value > 65535 ? 0 : static_cast<std::uint16_t>(value);
 }
 
-// The counts as far as the store reaches, so that odd counts can neither overrun it nor make a
-// row that never ends.
+// The counts as far as the store can reach, so that odd counts can neither overrun it nor make
+// a row that never ends.
 int taxaInStore(const AnalysisContext& context) {
-  return std::min<int>(context.taxonCount, kMaxTaxa);
+  return fitsStore(context.taxonCount, context.characterCount) ? context.taxonCount : 0;
 }
 int charactersInStore(const AnalysisContext& context) {
-  return std::min<int>(context.characterCount, kMaxCharacters);
+  return fitsStore(context.taxonCount, context.characterCount) ? context.characterCount : 0;
 }
 
 // The title is the rest of the counts line; empty when that line ends right after m.
@@ -69,22 +71,28 @@ char readSymbol(DataFile& file) {
   }
 }
 
-// Echoes a name to the report in pieces.
+// Echoes a name to the report in pieces, and keeps it without the blank or tab that ends it.
 class NameEcho {
  public:
   explicit NameEcho(ReportFile& report) : report_(report) {}
   void operator()(char c) {
     piece_.push_back(c);
     if (piece_.size() >= kEchoPiece) flush();
+    if (c != kEndOfFile && name_.size() < kKeptNameLength) name_.push_back(c);
   }
   void flush() {
     report_.text(piece_);
     piece_.clear();
   }
+  std::string name() const {
+    if (!name_.empty() && isBlank(name_.back())) return name_.substr(0, name_.size() - 1);
+    return name_;
+  }
 
  private:
   ReportFile& report_;
   std::string piece_;
+  std::string name_;
 };
 
 void writeHeader(AnalysisContext& context) {
@@ -124,28 +132,36 @@ std::string_view treatmentLine(MultistateTreatment treatment) {
   return {};
 }
 
-bool complainAndWait(AnalysisContext& context, std::string_view message) {
+bool complainAndWait(AnalysisContext& context, ReaderQuestions& questions,
+                     std::string_view message) {
   context.console.writeLine(message);
   context.console.writeLine(kPressBreak);
-  return waitForEnter(context);
+  return questions.waitForEnter();
 }
 
-// Under mixed treatment: finds the "ordered" line and marks the characters listed after it.
-bool readOrderedList(AnalysisContext& context, int characters) {
-  DataFile& file = context.dataFile;
+// Passes over the lines up to and including the one that starts with "ordered"; false when
+// the file ends first.
+bool findOrderedLine(DataFile& file) {
   bool found = false;
   do {
     found = file.readText(kOrderedKeywordLength) == kOrderedKeyword;
     file.nextLine();
   } while (!found && !file.atFileEnd());
-  if (!found && !complainAndWait(context, "Input file error - ordered command expected")) {
+  return found;
+}
+
+// Under mixed treatment: finds the "ordered" line and marks the characters listed after it.
+bool readOrderedList(AnalysisContext& context, ReaderQuestions& questions, int characters) {
+  DataFile& file = context.dataFile;
+  if (!findOrderedLine(file) &&
+      !complainAndWait(context, questions, "Input file error - ordered command expected")) {
     return false;
   }
   while (!file.atFileEnd()) {
     bool failed = false;
     const std::int32_t j = file.readInteger(failed);
     if (failed) {
-      if (!complainAndWait(context,
+      if (!complainAndWait(context, questions,
                            "Input file error - Codes for multistate characters expected")) {
         return false;
       }
@@ -154,6 +170,22 @@ bool readOrderedList(AnalysisContext& context, int characters) {
     }
   }
   return true;
+}
+
+// The ordering an "ordered" line after the rows declares, as mixed treatment would take it,
+// without a word to the user: runs that are no number are passed over here.
+void describeOrderedList(DataFile& file, int characters, MatrixDescription& description) {
+  description.declaresOrdering = findOrderedLine(file);
+  description.declaredTypes.clear();
+  if (!description.declaresOrdering) return;
+  description.declaredTypes.assign(static_cast<std::size_t>(characters), CharacterType::Unordered);
+  while (!file.atFileEnd()) {
+    bool failed = false;
+    const std::int32_t j = file.readInteger(failed);
+    if (!failed && j >= 1 && j <= characters) {
+      description.declaredTypes[static_cast<std::size_t>(j - 1)] = CharacterType::Ordered;
+    }
+  }
 }
 
 }  // namespace
@@ -184,21 +216,26 @@ int firstIncompleteTaxon(AnalysisContext& context) {
     if (cut) incomplete = taxon;
     file.nextLine();
   }
+  context.description.format = DataFormat::Legacy;
+  if (incomplete == 0) describeOrderedList(file, characters, context.description);
   file.seek(start);
   return incomplete;
 }
 
-bool readMatrix(AnalysisContext& context) {
+bool readMatrix(AnalysisContext& context, ReaderQuestions& questions) {
   DataFile& file = context.dataFile;
   ReportFile& report = context.reportFile;
   CharacterMatrix& matrix = context.matrix;
-  const int taxa = taxaInStore(context);
-  const int characters = charactersInStore(context);
+  matrix.resize(taxaInStore(context), charactersInStore(context));
+  const int taxa = matrix.taxonCount();
+  const int characters = matrix.characterCount();
 
   writeHeader(context);
   bool present = false;
   const std::string title = readTitle(file, present);
   if (present) report.text(title).endLine();
+  context.description.title = title;
+  context.description.taxonNames.clear();
   report.endLine();
   report.text("Terminal Taxa").endLine();
 
@@ -208,13 +245,14 @@ bool readMatrix(AnalysisContext& context) {
     NameEcho echo(report);
     readName(file, echo);
     echo.flush();
+    context.description.taxonNames.push_back(echo.name());
     report.endLine();
 
     for (int counter = 1; counter <= characters; ++counter) {
       const char symbol = readSymbol(file);
       matrix.setSymbol(taxon, counter, symbol);
       if (symbol == '2' && context.treatment == MultistateTreatment::NotAsked) {
-        const auto answer = askMultistateTreatment(context);
+        const auto answer = questions.askMultistateTreatment();
         if (!answer) return false;
         context.treatment = *answer;
       }
@@ -234,7 +272,9 @@ bool readMatrix(AnalysisContext& context) {
   if (context.treatment != MultistateTreatment::NotAsked) {
     report.text(treatmentLine(context.treatment)).endLine();
   }
-  if (context.treatment == MultistateTreatment::Mixed) return readOrderedList(context, characters);
+  if (context.treatment == MultistateTreatment::Mixed) {
+    return readOrderedList(context, questions, characters);
+  }
   return true;
 }
 

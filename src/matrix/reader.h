@@ -2,19 +2,38 @@
 // under mixed treatment, the list of ordered characters.
 #pragma once
 
+#include <optional>
+
+#include "matrix/character_matrix.h"
+
 namespace qelta {
 
 struct AnalysisContext;
+
+// The two things the reader may need from the user while it reads: the multistate treatment
+// at the first cell of the third state, and a go-ahead after a message about the file. The
+// dialogue asks them; the command line answers them from its options.
+class ReaderQuestions {
+ public:
+  virtual ~ReaderQuestions() = default;
+  // Nothing when no answer can be had: the run is abandoned.
+  virtual std::optional<MultistateTreatment> askMultistateTreatment() = 0;
+  // False when no go-ahead can be had: the run is abandoned.
+  virtual bool waitForEnter() = 0;
+};
 
 // Reads n and m; false when either is not a whole number.
 bool readCounts(AnalysisContext& context);
 
 // Reads ahead from just after the counts without changing what readMatrix will read: 0 when
 // all n rows hold their m symbols, else the number of the first taxon whose row is cut short.
+// For a complete file it also records in context.description whether the file declares
+// ordering, and which characters, so that the treatment can be chosen before it is asked.
 int firstIncompleteTaxon(AnalysisContext& context);
 
-// Writes the report head, fills the matrix and its types, and asks the multistate question at
-// the first "2". False when the input ended at a question or wait: the run is abandoned.
-bool readMatrix(AnalysisContext& context);
+// Writes the report head, fills the matrix, its types and the title and names of
+// context.description, and asks the multistate question at the first "2". False when no
+// answer could be had at a question or wait: the run is abandoned.
+bool readMatrix(AnalysisContext& context, ReaderQuestions& questions);
 
 }  // namespace qelta

@@ -45,16 +45,14 @@ void buildRandomMatrix(CharacterMatrix& matrix, int taxonCount, int characterCou
   const char background = scatterMissing ? kPresent : kMissing;
   const char scattered = scatterMissing ? kMissing : kPresent;
   const std::uint32_t toPlace = scatterMissing ? missing : cells - missing;
-  const std::uint16_t rowStart = scatterMissing ? 0 : static_cast<std::uint16_t>(columns);
-  const std::uint16_t columnStart = scatterMissing ? 0 : static_cast<std::uint16_t>(rows);
+  const std::uint32_t rowStart = scatterMissing ? 0 : columns;
+  const std::uint32_t columnStart = scatterMissing ? 0 : rows;
 
   fill(matrix, taxonCount, characterCount, background);
-  totals.perTaxon.fill(0);
-  totals.perCharacter.fill(0);
-  for (std::uint32_t taxon = 1; taxon <= rows; ++taxon) totals.perTaxon[taxon] = rowStart;
-  for (std::uint32_t character = 1; character <= columns; ++character) {
-    totals.perCharacter[character] = columnStart;
-  }
+  totals.perTaxon.assign(std::size_t{rows} + 1, rowStart);
+  totals.perCharacter.assign(std::size_t{columns} + 1, columnStart);
+  totals.perTaxon[0] = 0;
+  totals.perCharacter[0] = 0;
 
   // A draw that hits a taken cell rewrites it and counts nothing; staying free of branches
   // keeps the placement at the pace of the generator. The generator works on a local copy:
@@ -69,9 +67,10 @@ void buildRandomMatrix(CharacterMatrix& matrix, int taxonCount, int characterCou
     const int fresh = cell != scattered ? 1 : 0;
     cell = scattered;
     placed += static_cast<std::uint32_t>(fresh);
-    totals.perTaxon[taxon] = static_cast<std::uint16_t>(totals.perTaxon[taxon] + fresh * step);
+    totals.perTaxon[taxon] =
+        static_cast<std::uint32_t>(static_cast<int>(totals.perTaxon[taxon]) + fresh * step);
     totals.perCharacter[character] =
-        static_cast<std::uint16_t>(totals.perCharacter[character] + fresh * step);
+        static_cast<std::uint32_t>(static_cast<int>(totals.perCharacter[character]) + fresh * step);
   }
   random = local;
 }

@@ -27,14 +27,20 @@ std::string readFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+struct GoldenCommand {
+  std::vector<std::string> options;
+  std::string errors;
+};
+
 // The options that give the answers typed in each golden run's dialogue (FixedClock's seed is
-// 12345).
-const std::map<std::string, std::vector<std::string>> kGoldenOptions = {
-    {"autapomorphy_leaves_no_data", {"--treatment", "unordered", "--no-randomise"}},
-    {"largest_matrix", {"--treatment=ordered", "--seed", "12345"}},
-    {"mixed_ordered", {"--seed=12345"}},
-    {"no_additional_data", {}},
-    {"unordered_with_test", {"--seed", "12345", "--treatment", "unordered"}},
+// 12345), and what the run tells on standard error.
+const std::map<std::string, GoldenCommand> kGoldenCommands = {
+    {"autapomorphy_leaves_no_data", {{"--treatment", "unordered", "--no-randomise"}, ""}},
+    {"largest_matrix", {{"--treatment=ordered", "--seed", "12345"}, ""}},
+    {"mixed_ordered",
+     {{"--seed=12345"}, "qelta3: Input file error - Codes for multistate characters expected\n"}},
+    {"no_additional_data", {{}, ""}},
+    {"unordered_with_test", {{"--seed", "12345", "--treatment", "unordered"}, ""}},
 };
 
 class CommandLineRunTest : public testing::InTempDir {
@@ -58,12 +64,12 @@ TEST_F(CommandLineRunTest, EveryGoldenRunGivesTheDialoguesReport) {
   for (const auto& entry : fs::directory_iterator(kGoldenDir)) {
     const std::string name = entry.path().filename().string();
     SCOPED_TRACE(name);
-    const auto options = kGoldenOptions.find(name);
-    ASSERT_NE(options, kGoldenOptions.end()) << "a golden run without its command line";
+    const auto command = kGoldenCommands.find(name);
+    ASSERT_NE(command, kGoldenCommands.end()) << "a golden run without its command line";
     write("data.txt", readFile(entry.path() / "data.txt"));
     std::string errors;
-    EXPECT_EQ(run(options->second, errors), kExitCompleted);
-    EXPECT_EQ(errors, "");
+    EXPECT_EQ(run(command->second.options, errors), kExitCompleted);
+    EXPECT_EQ(errors, command->second.errors);
     EXPECT_EQ(read("report.txt"), readFile(entry.path() / "report.txt"));
   }
 }

@@ -20,8 +20,8 @@ std::string describe(const RunOptions& o) {
   text += " replicates=" + std::to_string(o.replicates);
   if (o.seed) text += " seed=" + std::to_string(*o.seed);
   if (o.quiet) text += " quiet";
-  if (o.gapsAsMissing) text += " gaps-missing";
-  if (o.polymorphismsAsMissing) text += " polymorphisms-missing";
+  if (o.readOptions.gapsAsMissing) text += " gaps-missing";
+  if (o.readOptions.polymorphismsAsMissing) text += " polymorphisms-missing";
   if (!o.jsonFileName.empty()) text += " json=" + o.jsonFileName;
   return text;
 }

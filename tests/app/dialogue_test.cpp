@@ -71,8 +71,9 @@ TEST_F(DialogueTest, CountsOutsideTheLimitsAreRefused) {
       "  \r\n \r\n",
       "0 0\r\n",
       "0 5\r\nA 00000\r\n",
-      "100 5\r\n",
-      "5 601\r\n",
+      "65536 5\r\n",
+      "5 65536\r\n",
+      "16385 16384\r\n",
       "70000 5\r\n",
       "65541 5\r\n",
       "-3 5\r\n",
@@ -85,8 +86,8 @@ TEST_F(DialogueTest, CountsOutsideTheLimitsAreRefused) {
     EXPECT_FALSE(openDataFile(c)) << contents;
     EXPECT_EQ(transcript(),
               std::string("[prompt]Enter Input File Name: data.txt\n"
-                          "Error in Input file data.txt - 1 to 99 taxa and 1 to 600 characters "
-                          "expected\n"
+                          "Error in Input file data.txt - 1 to 65535 taxa and 1 to 65535 "
+                          "characters, at most 268435456 cells, expected\n"
                           "Press Control-Break to abort or\n"
                           "Enter Input File Name: ") +
                   kInputEnded)
@@ -146,6 +147,8 @@ TEST_F(DialogueTest, NewReportFileIsCreated) {
   EXPECT_EQ(transcript(), "[prompt]Enter OUTPUT file name: report.txt\n");
   EXPECT_EQ(c.reportFileName, "report.txt");
   EXPECT_TRUE(c.reportFile.isOpen());
+  EXPECT_FALSE(std::filesystem::exists("report.txt"));
+  ASSERT_TRUE(c.reportFile.close());
   EXPECT_TRUE(std::filesystem::exists("report.txt"));
 }
 
@@ -186,6 +189,26 @@ TEST_F(DialogueTest, ReportCannotBeTheDataFile) {
             "Enter OUTPUT file name: ./sub/../data.txt\n"
             "[prompt]File ./sub/../data.txt is the input file, try again\n"
             "Enter OUTPUT file name: report.txt\n");
+  EXPECT_EQ(read("data.txt"), "1 1\r\nA 0\r\n");
+}
+
+TEST_F(DialogueTest, LinksAtTheReportNameAreAskedAboutAndReplacedNotFollowed) {
+  write("data.txt", "1 1\r\nA 0\r\n");
+  std::filesystem::create_symlink("data.txt", "to-data.txt");
+  std::filesystem::create_symlink("nowhere.txt", "dangling.txt");
+  AnalysisContext& c = context({"data.txt", "to-data.txt", "dangling.txt", "y"});
+  ASSERT_TRUE(openDataFile(c));
+  ASSERT_TRUE(createReportFile(c));
+  EXPECT_EQ(console_->dialogue(),
+            "[prompt]Enter Input File Name: data.txt\n"
+            "[prompt]Enter OUTPUT file name: to-data.txt\n"
+            "[prompt]File to-data.txt is the input file, try again\n"
+            "Enter OUTPUT file name: dangling.txt\n"
+            "[prompt]File dangling.txt already exists. Overwrite? y\n");
+  c.reportFile.text("report").endLine();
+  ASSERT_TRUE(c.reportFile.close());
+  EXPECT_EQ(read("dangling.txt"), "report\r\n");
+  EXPECT_FALSE(std::filesystem::exists("nowhere.txt"));
   EXPECT_EQ(read("data.txt"), "1 1\r\nA 0\r\n");
 }
 

@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 constexpr std::size_t kTenMegabytes = 10 * 1024 * 1024;
 
 const std::string kEnded = "\nInput ended before the question was answered - run abandoned\n";
-const std::string kLimits = "1 to 99 taxa and 1 to 600 characters expected";
+const std::string kLimits =
+    "1 to 65535 taxa and 1 to 65535 characters, at most 268435456 cells, expected";
 const std::string kNotNumbers = "numbers of taxa and characters expected";
 const std::string kMenu =
     "[prompt]Specify treatment of multistate characters\n"
@@ -136,10 +137,6 @@ std::vector<HostileCase> hostileCases() {
   const std::string longTitle = " " + std::string(kTenMegabytes, 'T');
   const std::string longName(kTenMegabytes, 'N');
   const std::string tenMegabyteAnswer(kTenMegabytes, 'd');
-  std::string hundredTaxa = "100 1\r\n";
-  for (int taxon = 1; taxon <= 100; ++taxon) {
-    hundredTaxa.append("T").append(std::to_string(taxon)).append(" 0\r\n");
-  }
   const std::string lineEndsDialogue =
       named() + kMenu + "3\n" + kRandomQuestion + "n\n" + kFinished;
   const std::string lineEndsHead =
@@ -171,12 +168,20 @@ std::vector<HostileCase> hostileCases() {
        .data = "2 0\r\nA\r\nB\r\n",
        .answers = {"data.txt"},
        .dialogue = dataRefused("data.txt", kLimits)},
-      {.what = "100 taxa",
-       .data = hundredTaxa,
+      {.what = "65,536 taxa",
+       .data = "65536 1\r\nA 0\r\n",
        .answers = {"data.txt"},
        .dialogue = dataRefused("data.txt", kLimits)},
-      {.what = "601 characters",
-       .data = "1 601\r\nA " + std::string(601, '0') + "\r\n",
+      {.what = "65,536 characters",
+       .data = "1 65536\r\nA 0\r\n",
+       .answers = {"data.txt"},
+       .dialogue = dataRefused("data.txt", kLimits)},
+      {.what = "one cell more than 2^28",
+       .data = "16385 16384\r\nA 0\r\n",
+       .answers = {"data.txt"},
+       .dialogue = dataRefused("data.txt", kLimits)},
+      {.what = "65,535 x 65,535 cells",
+       .data = "65535 65535\r\nA 0\r\n",
        .answers = {"data.txt"},
        .dialogue = dataRefused("data.txt", kLimits)},
       {.what = "70,000 taxa",

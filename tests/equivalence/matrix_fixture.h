@@ -26,6 +26,8 @@ class MatrixFixture {
   explicit MatrixFixture(const std::vector<std::string>& rows)
       : context_(std::make_unique<AnalysisContext>(console_, clock_)) {
     setCells(rows);
+    context_->originalCensus.reset(context_->taxonCount, context_->characterCount);
+    context_->recodedCensus.reset(context_->taxonCount, context_->characterCount);
     for (std::size_t t = 0; t < rows.size(); ++t) {
       context_->originalCensus.missingPerTaxon[t + 1] = countMissing(rows[t]);
     }
@@ -48,6 +50,7 @@ class MatrixFixture {
   void setCells(const std::vector<std::string>& rows) {
     context_->taxonCount = static_cast<std::uint16_t>(rows.size());
     context_->characterCount = rows.empty() ? 0 : static_cast<std::uint16_t>(rows[0].size());
+    context_->matrix.resize(context_->taxonCount, context_->characterCount);
     for (std::size_t t = 0; t < rows.size(); ++t) {
       for (std::size_t c = 0; c < rows[t].size(); ++c) {
         context_->matrix.setSymbol(static_cast<int>(t + 1), static_cast<int>(c + 1), rows[t][c]);

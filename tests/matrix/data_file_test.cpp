@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/case_names.h"
 #include "support/temp_dir.h"
 
 namespace qelta {
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LineEndCase{"ab\r\ncd", "cd"}, LineEndCase{"ab\rcd", "cd"},
                       LineEndCase{"ab\ncd", "cd"}, LineEndCase{"ab\r\r\ncd", "\r\ncd"},
                       LineEndCase{"ab\r\n\ncd", "\ncd"}, LineEndCase{"\ncd", "cd"},
-                      LineEndCase{"\r\n\r\ncd", "\r\ncd"}, LineEndCase{"abc", ""}));
+                      LineEndCase{"\r\n\r\ncd", "\r\ncd"}, LineEndCase{"abc", ""}),
+    testing::BytesName());
 
 TEST_F(DataFileTest, AnLfAfterACrIsNoLineEndOfItsOwn) {
   DataFile& file = openWith("\r\n\n");
@@ -143,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"12abc 4", 0, true, " 4"}, IntegerCase{"- 4", 0, true, " 4"},
                       IntegerCase{"+", 0, true, ""}, IntegerCase{"1-2", 0, true, ""},
                       IntegerCase{"", 0, false, ""}, IntegerCase{" \r\n \r\n", 0, false, ""},
-                      IntegerCase{" \x1A 5", 0, false, ""}, IntegerCase{"5\x1A", 5, false, ""}));
+                      IntegerCase{" \x1A 5", 0, false, ""}, IntegerCase{"5\x1A", 5, false, ""}),
+    testing::BytesName());
 
 TEST_F(DataFileTest, SeekReturnsToASavedPositionAcrossBlocks) {
   std::string bytes = "ab\r";

@@ -21,6 +21,7 @@ class ListingTest : public ::testing::Test {
   void fill(const std::vector<std::string>& rows, const std::string& types) {
     context->taxonCount = static_cast<std::uint16_t>(rows.size());
     context->characterCount = static_cast<std::uint16_t>(types.size());
+    context->matrix.resize(context->taxonCount, context->characterCount);
     for (std::size_t i = 0; i < rows.size(); ++i) {
       for (std::size_t j = 0; j < rows[i].size(); ++j) {
         context->matrix.setSymbol(static_cast<int>(i + 1), static_cast<int>(j + 1), rows[i][j]);

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogue.h"
 #include "matrix/analysis_context.h"
+#include "support/case_names.h"
 #include "support/fixed_clock.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
@@ -17,6 +19,12 @@
 namespace qelta {
 namespace {
 
+// The largest matrix of the fixed store of old.
+constexpr int kLegacyTaxa = 99;
+constexpr int kLegacyCharacters = 600;
+
+using testing::BytesName;
+using testing::CaseName;
 using testing::FixedClock;
 using testing::ScriptedConsole;
 
@@ -98,19 +106,12 @@ class ReaderTest : public ::testing::Test {
     if (checkRows) reading->incomplete = firstIncompleteTaxon(context);
     context.reportFile.openInMemory();
     reading->console.watch(context.reportFile);
-    reading->matrixRead = readMatrix(context);
+    DialogueQuestions questions(context);
+    reading->matrixRead = readMatrix(context, questions);
     return reading;
   }
 
   DataFiles folder_;
-};
-
-// Names the cases of a table after their `name`.
-struct CaseName {
-  template <typename Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& param) const {
-    return param.param.name;
-  }
 };
 
 std::string twoTaxaHead(const std::string& name1, const std::string& name2) {
@@ -167,7 +168,8 @@ TEST_F(ReaderTest, HeaderShowsDateAndTimeUnpadded) {
   ASSERT_TRUE(context.dataFile.open(folder_.write("0 0\r\n")));
   ASSERT_TRUE(readCounts(context));
   context.reportFile.openInMemory();
-  ASSERT_TRUE(readMatrix(context));
+  DialogueQuestions questions(context);
+  ASSERT_TRUE(readMatrix(context, questions));
   EXPECT_EQ(context.reportFile.contents(),
             "QELTA3 : Safe Taxonomic Reduction for  my data.txt 25/12/2024 23:59\r\n"
             "0 Taxa and 0 characters\r\n"
@@ -318,7 +320,10 @@ INSTANTIATE_TEST_SUITE_P(
                                     "All multistate characters are treated as unordered", "UUU"},
                       TreatmentCase{"3", MultistateTreatment::Mixed,
                                     "Multistate characters are mixed ordered and unordered",
-                                    "UUU"}));
+                                    "UUU"}),
+    [](const ::testing::TestParamInfo<TreatmentCase>& answered) {
+      return std::string("Answer") + answered.param.answer;
+    });
 
 TEST_F(ReaderTest, NoTwoMeansNoQuestionAndUnspecifiedTypes) {
   const auto r = read("2 3\r\nA 310\r\nB 3?3\r\nordered\r\n1\r\n");
@@ -424,11 +429,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CountsCase{"3 4 title\r\n", true, 3, 4},
                       CountsCase{"3\r\n\r\n 4", true, 3, 4}, CountsCase{"", true, 0, 0},
                       CountsCase{" \r\n\t\r\n", true, 0, 0}, CountsCase{"x 4\r\n", false, 0, 4},
-                      CountsCase{"3 y\r\n", false, 3, 0}, CountsCase{"65541 4", true, 65535, 4},
-                      CountsCase{"3 65536", true, 3, 65535}, CountsCase{"-5 4", true, 0, 4},
+                      CountsCase{"3 y\r\n", false, 3, 0}, CountsCase{"65541 4", true, 0, 4},
+                      CountsCase{"3 65536", true, 3, 0}, CountsCase{"-5 4", true, 0, 4},
                       CountsCase{"1099511627776 4", false, 0, 4},
                       CountsCase{std::string(10000, '7') + " 4", false, 0, 0},
-                      CountsCase{std::string(32, '0') + "02 3", true, 0, 2}));
+                      CountsCase{std::string(32, '0') + "02 3", true, 0, 2}),
+    BytesName());
 
 struct CutCase {
   std::string bytes;
@@ -460,7 +466,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"3 4\r\nA 0101\r\nB\x1A 0101\r\nC 0101\r\n", 2},
                       CutCase{"3 4\r\nA 0101\r\nB 0101\r\n", 3},
                       CutCase{"3 4\r\nA 0101\r\nB 0101\r\nC", 3}, CutCase{"3 4\r\nA 01", 1},
-                      CutCase{"3 4\r\n", 1}, CutCase{"3 4 title", 1}));
+                      CutCase{"3 4\r\n", 1}, CutCase{"3 4 title", 1}),
+    BytesName());
 
 TEST_F(ReaderTest, PastTheEndEveryCharacterIsCode26) {
   const auto r = read("3 4\r\nA 0101\r\nB 01");
@@ -479,19 +486,19 @@ TEST_F(ReaderTest, PastTheEndEveryCharacterIsCode26) {
 
 TEST_F(ReaderTest, FillsTheWholeStore) {
   std::string bytes = "99 600\r\n";
-  for (int taxon = 1; taxon <= kMaxTaxa; ++taxon) {
+  for (int taxon = 1; taxon <= kLegacyTaxa; ++taxon) {
     bytes += 'T';
     bytes += std::to_string(taxon);
     bytes += ' ';
-    for (int j = 1; j <= kMaxCharacters; ++j) bytes += static_cast<char>('0' + (taxon + j) % 2);
+    for (int j = 1; j <= kLegacyCharacters; ++j) bytes += static_cast<char>('0' + (taxon + j) % 2);
     bytes += "\r\n";
   }
   bytes.replace(bytes.size() - 3, 1, "?");
   const auto r = read(bytes);
   EXPECT_EQ(r->incomplete, 0);
   EXPECT_TRUE(r->matrixRead);
-  EXPECT_EQ(r->context.matrix.symbol(kMaxTaxa, kMaxCharacters), '?');
-  EXPECT_EQ(r->context.matrix.symbol(kMaxTaxa, kMaxCharacters - 1), '0');
+  EXPECT_EQ(r->context.matrix.symbol(kLegacyTaxa, kLegacyCharacters), '?');
+  EXPECT_EQ(r->context.matrix.symbol(kLegacyTaxa, kLegacyCharacters - 1), '0');
   EXPECT_EQ(r->context.matrix.symbol(1, 1), '0');
   EXPECT_NE(r->report().find("         99 = T99 \r\n\r\n"), std::string::npos);
 }
@@ -515,6 +522,92 @@ TEST_F(ReaderTest, ReadsTenMegabyteLines) {
                              "\r\n\r\nTerminal Taxa\r\n          1 = " + name +
                              " \r\n          2 = B \r\n\r\n"
                              "All multistate characters are treated as unordered\r\n");
+}
+
+TEST_F(ReaderTest, DescribesTheTitleAndTheNamesAsWritten) {
+  const auto r = read("3 4 Lizards\r\nAlpha 0 1 ? 1\r\nBeta\t0011\r\nGamma\r\n1 3 0 0\r\n");
+  const MatrixDescription& d = r->context.description;
+  EXPECT_EQ(d.format, DataFormat::Legacy);
+  EXPECT_EQ(d.title, " Lizards");
+  EXPECT_EQ(d.taxonNames, (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  EXPECT_EQ(d.alphabet, "012345");
+  EXPECT_TRUE(d.cellSets.empty());
+  EXPECT_EQ(read("1 1\r\nA 0\r\n")->context.description.title, "");
+}
+
+struct DeclaredCase {
+  const char* name;
+  std::string tail;
+  bool declares;
+  std::string types;
+};
+
+class DeclaredTest : public ReaderTest, public ::testing::WithParamInterface<DeclaredCase> {};
+
+// The declared ordering is known before the matrix is read, whatever the answer will be.
+TEST_P(DeclaredTest, TakesTheOrderedLineAheadOfTheQuestion) {
+  const DeclaredCase& c = GetParam();
+  Reading reading({});
+  AnalysisContext& context = reading.context;
+  ASSERT_TRUE(context.dataFile.open(folder_.write("1 4\r\nA 0110\r\n" + c.tail)));
+  ASSERT_TRUE(readCounts(context));
+  ASSERT_EQ(firstIncompleteTaxon(context), 0);
+  EXPECT_EQ(context.description.declaresOrdering, c.declares);
+  std::string shown;
+  for (const CharacterType type : context.description.declaredTypes) {
+    shown += type == CharacterType::Ordered ? 'O' : 'U';
+  }
+  EXPECT_EQ(shown, c.types);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OrderedLines, DeclaredTest,
+    ::testing::Values(DeclaredCase{"KeywordAndList", "ordered\r\n2 4\r\n", true, "UOUO"},
+                      DeclaredCase{"NumbersOnTheKeywordLineIgnored", "x\r\nordered 1\r\n3\r\n",
+                                   true, "UUOU"},
+                      DeclaredCase{"BadRunsPassedOver", "ordered\r\n1 abc 9 3\r\n", true, "OUOU"},
+                      DeclaredCase{"KeywordWithoutList", "ordered", true, "UUUU"},
+                      DeclaredCase{"CapitalKeyword", "ORDERED\r\n2\r\n", false, ""},
+                      DeclaredCase{"NothingAfterTheRows", "", false, ""}),
+    CaseName());
+
+TEST_F(ReaderTest, AFileCutShortDeclaresNothing) {
+  Reading reading({});
+  AnalysisContext& context = reading.context;
+  ASSERT_TRUE(context.dataFile.open(folder_.write("2 4\r\nA 0110\r\nordered\r\n1\r\n")));
+  ASSERT_TRUE(readCounts(context));
+  EXPECT_EQ(firstIncompleteTaxon(context), 2);
+  EXPECT_FALSE(context.description.declaresOrdering);
+}
+
+// Answers the reader's questions without a console, as the command line does.
+class FixedQuestions final : public ReaderQuestions {
+ public:
+  std::optional<MultistateTreatment> askMultistateTreatment() override {
+    ++asked;
+    return MultistateTreatment::Mixed;
+  }
+  bool waitForEnter() override {
+    ++waited;
+    return true;
+  }
+  int asked = 0;
+  int waited = 0;
+};
+
+TEST_F(ReaderTest, PutsItsQuestionsToWhatItIsHanded) {
+  Reading reading({});
+  AnalysisContext& context = reading.context;
+  ASSERT_TRUE(context.dataFile.open(folder_.write("2 3\r\nA 012\r\nB 210\r\nORDERED\r\n")));
+  ASSERT_TRUE(readCounts(context));
+  context.reportFile.openInMemory();
+  FixedQuestions questions;
+  EXPECT_TRUE(readMatrix(context, questions));
+  EXPECT_EQ(questions.asked, 1);
+  EXPECT_EQ(questions.waited, 1);
+  EXPECT_EQ(context.treatment, MultistateTreatment::Mixed);
+  EXPECT_EQ(reading.console.transcript(),
+            "Input file error - ordered command expected\nPress Control-Break to abort\n");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ class CensusTest : public ::testing::Test {
   void fill(const std::vector<std::string>& rows) {
     context->taxonCount = static_cast<std::uint16_t>(rows.size());
     context->characterCount = static_cast<std::uint16_t>(rows.front().size());
+    context->matrix.resize(context->taxonCount, context->characterCount);
     for (std::size_t i = 0; i < rows.size(); ++i) {
       for (std::size_t j = 0; j < rows[i].size(); ++j) {
         context->matrix.setSymbol(static_cast<int>(i + 1), static_cast<int>(j + 1), rows[i][j]);
@@ -51,6 +52,7 @@ MissingCensus countDirectly(const AnalysisContext& context) {
   MissingCensus census;
   const int n = context.taxonCount;
   const int m = context.characterCount;
+  census.reset(n, m);
   const auto isMissing = [&](int taxon, int character) {
     return context.matrix.symbol(taxon, character) == kMissing;
   };
@@ -116,7 +118,8 @@ void expectInvariants(const MissingCensus& census, int n, int m) {
   EXPECT_EQ(byCharacter, census.totalMissing);
   EXPECT_EQ(histogram, static_cast<std::uint32_t>(m));
   EXPECT_EQ(weighted, census.totalMissing);
-  EXPECT_EQ(census.charactersWithoutMissing == m, census.totalMissing == 0);
+  EXPECT_EQ(census.charactersWithoutMissing == static_cast<std::uint32_t>(m),
+            census.totalMissing == 0);
   EXPECT_LE(census.uninformativeComparisons, census.pairwiseComparisons);
 }
 
@@ -187,8 +190,8 @@ TEST_F(CensusTest, ComparisonWithTwoMissingEntriesCountsOnce) {
 
 TEST_F(CensusTest, OriginalCensusZeroesTheRecodedPerTaxonCountsAndHistogram) {
   fill({"0?1", "1??", "???"});
-  context->recodedCensus.missingPerTaxon.fill(7);
-  context->recodedCensus.charactersByMissingCount.fill(7);
+  context->recodedCensus.missingPerTaxon.assign(4, 7);
+  context->recodedCensus.charactersByMissingCount.assign(4, 7);
   takeOriginalCensus(*context);
   for (std::size_t k = 1; k <= 3; ++k) {
     EXPECT_EQ(context->recodedCensus.missingPerTaxon[k], 0) << k;
@@ -220,10 +223,11 @@ TEST_F(CensusTest, RecodedCensusCountsTheRecodedMatrixAndKeepsItsPairwiseCount) 
 TEST_F(CensusTest, RecodedCensusZeroesOnlyItsTotalsAndCharacterCounts) {
   fill({"0?", "??"});
   MissingCensus& recoded = context->recodedCensus;
+  recoded.reset(2, 2);
   recoded.totalMissing = 50;
   recoded.charactersWithoutMissing = 50;
   recoded.uninformativeComparisons = 50;
-  recoded.missingPerCharacter.fill(50);
+  recoded.missingPerCharacter.assign(3, 50);
   recoded.missingPerTaxon[1] = 10;
   recoded.charactersByMissingCount[2] = 10;
   takeRecodedCensus(*context);

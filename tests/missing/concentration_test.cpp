@@ -23,6 +23,7 @@ struct Measured {
   explicit Measured(const std::vector<std::string>& rows) {
     context->taxonCount = static_cast<std::uint16_t>(rows.size());
     context->characterCount = static_cast<std::uint16_t>(rows.front().size());
+    context->matrix.resize(context->taxonCount, context->characterCount);
     std::uint32_t missing = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       for (std::size_t j = 0; j < rows[i].size(); ++j) {

@@ -23,6 +23,7 @@ class DispersionTest : public ::testing::Test {
   void fill(int taxa, int characters, const std::vector<std::pair<int, int>>& missing) {
     context->taxonCount = static_cast<std::uint16_t>(taxa);
     context->characterCount = static_cast<std::uint16_t>(characters);
+    context->matrix.resize(taxa, characters);
     for (int i = 1; i <= taxa; ++i) {
       for (int j = 1; j <= characters; ++j) context->matrix.setSymbol(i, j, '0');
     }

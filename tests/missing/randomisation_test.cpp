@@ -29,6 +29,7 @@ struct Tested {
     AnalysisContext& c = *context;
     c.taxonCount = static_cast<std::uint16_t>(rows.size());
     c.characterCount = static_cast<std::uint16_t>(rows.front().size());
+    c.matrix.resize(c.taxonCount, c.characterCount);
     for (std::size_t i = 0; i < rows.size(); ++i) {
       for (std::size_t j = 0; j < rows[i].size(); ++j) {
         c.matrix.setSymbol(static_cast<int>(i + 1), static_cast<int>(j + 1), rows[i][j]);
@@ -84,9 +85,6 @@ TEST(RandomisationTest, RandomMatrixHoldsExactlyTheMissingCountInBothWays) {
                  std::to_string(c.missing) + " missing");
     Tested tested(rowsOf(c.taxa, c.characters, '0'));
     CharacterMatrix& matrix = tested.context->matrix;
-    // Cells beyond the matrix in use and the type row must survive.
-    if (c.taxa < kMaxTaxa) matrix.setSymbol(c.taxa + 1, 1, 'x');
-    if (c.characters < kMaxCharacters) matrix.setSymbol(1, c.characters + 1, 'x');
 
     RandomGenerator random(kSeed);
     MissingTotals totals;
@@ -115,12 +113,6 @@ TEST(RandomisationTest, RandomMatrixHoldsExactlyTheMissingCountInBothWays) {
     EXPECT_EQ(totals.perTaxon, counted.perTaxon);
     EXPECT_EQ(totals.perCharacter, counted.perCharacter);
     EXPECT_EQ(matrix.type(1), CharacterType::Unordered);
-    if (c.taxa < kMaxTaxa) {
-      EXPECT_EQ(matrix.symbol(c.taxa + 1, 1), 'x');
-    }
-    if (c.characters < kMaxCharacters) {
-      EXPECT_EQ(matrix.symbol(1, c.characters + 1), 'x');
-    }
   }
 }
 
@@ -254,9 +246,9 @@ TEST(RandomisationTest, LeavesTheLastRandomMatrixAndItsIndices) {
   EXPECT_EQ(last.characterConcentration, context.concentration.characterConcentration);
   MissingTotals totals;
   countMissing(context.matrix, 4, 10, totals);
-  int missing = 0;
+  std::uint32_t missing = 0;
   for (int i = 1; i <= 4; ++i) missing += totals.perTaxon[static_cast<std::size_t>(i)];
-  EXPECT_EQ(missing, 3);
+  EXPECT_EQ(missing, 3u);
   EXPECT_EQ(context.matrix.type(10), CharacterType::Unordered);
 }
 

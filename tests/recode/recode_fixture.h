@@ -23,6 +23,7 @@ class RecodeFixture {
       : context_(std::make_unique<AnalysisContext>(console_, clock_)) {
     context_->taxonCount = static_cast<std::uint16_t>(columns.front().cells.size());
     context_->characterCount = static_cast<std::uint16_t>(columns.size());
+    context_->matrix.resize(context_->taxonCount, context_->characterCount);
     for (std::size_t c = 0; c < columns.size(); ++c) {
       const int character = static_cast<int>(c) + 1;
       context_->matrix.setType(character, columns[c].type);

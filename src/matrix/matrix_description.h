@@ -1,0 +1,72 @@
+// What the data file says about its matrix beyond the cells: its format, title, taxon names,
+// the states it knows, its polymorphic and uncertain cells, and the ordering it declares. The
+// run and the extra outputs (the reduced matrix, the JSON) read it; the reader fills it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "matrix/character_matrix.h"
+
+namespace qelta {
+
+enum class DataFormat { Legacy, Nexus, Tnt };
+
+// A polymorphic "(0 1)" or uncertain "{0 1}" cell: bit k stands for the k-th state of the
+// alphabet. Cells with the same kind and the same states share one set.
+struct CellSet {
+  bool uncertain = false;
+  std::uint32_t states = 0;
+};
+
+// A cell holding kFirstSetCode + i stands for cellSets[i]. The codes lie above every symbol a
+// NEXUS or TNT file can hold as a state, "?" or "-"; in a legacy file no cell is a set.
+inline constexpr unsigned char kFirstSetCode = 0x80;
+inline constexpr std::size_t kMaxCellSets = 0x100 - kFirstSetCode;
+// The one character the listing shows for a polymorphic or uncertain cell: punctuation in NEXUS
+// and no TNT state, so it is never a state of the file.
+inline constexpr char kSetListingSymbol = '*';
+
+struct MatrixDescription {
+  DataFormat format = DataFormat::Legacy;
+  // As in the report header (may be empty); a legacy title keeps the blank before it.
+  std::string title;
+  // In file order, as written (no quotes).
+  std::vector<std::string> taxonNames;
+  // The states, in order: the k-th symbol is state k.
+  std::string alphabet = "012345";
+  // As the file declares them (NEXUS); in the matrix every missing cell is "?" and every gap
+  // is "-".
+  char missingSymbol = '?';
+  char gapSymbol = '-';
+  std::vector<CellSet> cellSets;
+  // A legacy "ordered" line, a NEXUS TYPESET, CTYPE or DEFTYPE, a TNT ccode "+".
+  bool declaresOrdering = false;
+  // Per character (character j at j - 1) when the file declares ordering, else empty.
+  std::vector<CharacterType> declaredTypes;
+
+  // The set a cell stands for, if it stands for one.
+  const CellSet* cellSet(char cell) const {
+    const auto code = static_cast<unsigned char>(cell);
+    if (code < kFirstSetCode) return nullptr;
+    const std::size_t index = code - kFirstSetCode;
+    return index < cellSets.size() ? &cellSets[index] : nullptr;
+  }
+  // The position of a state in the alphabet, if the cell holds one.
+  std::optional<std::size_t> stateIndex(char cell) const {
+    const std::size_t at = alphabet.find(cell);
+    if (at == std::string::npos) return std::nullopt;
+    return at;
+  }
+};
+
+// How gaps and polymorphic or uncertain cells enter the analysis: as read, or as "?".
+struct ReadOptions {
+  bool gapsAsMissing = false;
+  bool polymorphismsAsMissing = false;
+};
+
+}  // namespace qelta
