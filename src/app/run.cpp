@@ -69,8 +69,7 @@ class DialogueEntry final : public RunEntry {
     return kExitReportFailed;
   }
   int finish(AnalysisContext& context) override {
-    context.console.endLine();
-    context.console.writeLine("QELTA RUN FINISHED");
+    showRunFinished(context);
     return kExitCompleted;
   }
 };
