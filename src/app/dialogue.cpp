@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/data_file_check.h"
 #include "matrix/analysis_context.h"
 #include "matrix/reader.h"
 
@@ -85,16 +86,6 @@ void refuseDataFile(AnalysisContext& context, const std::string& name, std::stri
   context.characterCount = 0;
 }
 
-bool countsWithinLimits(const AnalysisContext& context) {
-  return context.taxonCount >= 1 && context.characterCount >= 1 &&
-         fitsStore(context.taxonCount, context.characterCount);
-}
-
-bool isTheDataFile(const AnalysisContext& context, const std::string& name) {
-  std::error_code error;
-  return std::filesystem::equivalent(context.dataFileName, name, error) && !error;
-}
-
 }  // namespace
 
 void showBanner(AnalysisContext& context) {
@@ -134,20 +125,8 @@ bool openDataFile(AnalysisContext& context) {
                              : " does not exist, try again"));
       continue;
     }
-    if (!readCounts(context)) {
-      refuseDataFile(context, name, "numbers of taxa and characters expected");
-      continue;
-    }
-    if (!countsWithinLimits(context)) {
-      refuseDataFile(context, name,
-                     "1 to " + std::to_string(kMaxTaxa) + " taxa and 1 to " +
-                         std::to_string(kMaxCharacters) + " characters, at most " +
-                         std::to_string(kMaxCells) + " cells, expected");
-      continue;
-    }
-    if (const int taxon = firstIncompleteTaxon(context); taxon != 0) {
-      refuseDataFile(context, name,
-                     "the file ends before the states of taxon " + std::to_string(taxon));
+    if (const std::string why = dataFileRefusal(context); !why.empty()) {
+      refuseDataFile(context, name, why);
       continue;
     }
     if (context.dataFile.readFailed()) {
