@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "app/command_line.h"
@@ -29,6 +30,7 @@ namespace qelta {
 namespace {
 
 constexpr std::string_view kMessagePrefix = "qelta3: ";
+constexpr std::string_view kOutOfMemory = "Out of memory - run abandoned";
 
 // How a run meets its user.
 class RunEntry {
@@ -41,8 +43,9 @@ class RunEntry {
   virtual bool readMatrix(AnalysisContext& context) = 0;
   // Sets the randomisation answer; false when the run is abandoned.
   virtual bool answerRandomisationQuestion(AnalysisContext& context) = 0;
-  // The data file could not be read whole (`why` says so): tells it and gives the exit status.
-  virtual int dataFileFailed(AnalysisContext& context, const std::string& why) = 0;
+  // The run cannot go on (the data file could not be read whole, memory ran out: `why` says
+  // so): tells it and gives the exit status.
+  virtual int runFailed(AnalysisContext& context, const std::string& why) = 0;
   // The report could not be written whole: tells so and gives the exit status.
   virtual int reportFailed(AnalysisContext& context) = 0;
   // The report is complete: the last outputs and the exit status.
@@ -63,7 +66,7 @@ class DialogueEntry final : public RunEntry {
   bool answerRandomisationQuestion(AnalysisContext& context) override {
     return askRandomisationTest(context);
   }
-  int dataFileFailed(AnalysisContext& context, const std::string& why) override {
+  int runFailed(AnalysisContext& context, const std::string& why) override {
     context.console.endLine();
     context.console.writeLine(why);
     return kExitReportFailed;
@@ -181,7 +184,7 @@ class CommandLineEntry final : public RunEntry {
     return true;
   }
 
-  int dataFileFailed(AnalysisContext&, const std::string& why) override {
+  int runFailed(AnalysisContext&, const std::string& why) override {
     return refuse(why, kExitReportFailed);
   }
 
@@ -207,14 +210,14 @@ class CommandLineEntry final : public RunEntry {
   std::ostream& errors_;
 };
 
-int runSequence(AnalysisContext& context, RunEntry& entry) {
+int runPhases(AnalysisContext& context, RunEntry& entry) {
   ReportFile& report = context.reportFile;
 
   context.originalListingPending = true;
   if (const auto status = entry.openFiles(context)) return *status;
   if (!entry.readMatrix(context)) return kExitAbandoned;
   if (const std::string why = dataFileReadFailure(context); !why.empty()) {
-    return entry.dataFileFailed(context, why);
+    return entry.runFailed(context, why);
   }
   context.dataFile.close();
 
@@ -247,6 +250,17 @@ int runSequence(AnalysisContext& context, RunEntry& entry) {
 
   if (!report.close()) return entry.reportFailed(context);
   return entry.finish(context);
+}
+
+// Out of memory, the report is given up and the run ends with a message rather than by an
+// uncaught exception, which would leave the temporary report behind.
+int runSequence(AnalysisContext& context, RunEntry& entry) {
+  try {
+    return runPhases(context, entry);
+  } catch (const std::bad_alloc&) {
+    context.reportFile.discard();
+    return entry.runFailed(context, std::string(kOutOfMemory));
+  }
 }
 
 }  // namespace
