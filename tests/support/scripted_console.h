@@ -45,8 +45,10 @@ class ScriptedConsole final : public Console {
   }
   LineStatus readLine(std::string& line, std::size_t keep) override;
   bool redrawsInPlace() const override { return redraws_; }
+  bool isTerminalFace() const override { return terminalFace_; }
 
   void setRedrawsInPlace(bool redraws) { redraws_ = redraws; }
+  void setTerminalFace(bool terminalFace) { terminalFace_ = terminalFace; }
   const std::string& transcript() const { return transcript_; }
   // The transcript from the first [prompt] on, without the banner.
   std::string dialogue() const;
@@ -60,6 +62,7 @@ class ScriptedConsole final : public Console {
   ScreenModel screen_;
   bool silent_;
   bool redraws_ = false;
+  bool terminalFace_ = false;
 };
 
 }  // namespace qelta::testing
