@@ -2,9 +2,11 @@
 // pass and the analyses of the recoded matrix, the key, the randomisation test, the end.
 #include "app/run.h"
 
+#include <functional>
 #include <memory>
 
 #include "app/dialogue.h"
+#include "app/replicate_counter.h"
 #include "equivalence/equivalence_table.h"
 #include "matrix/analysis_context.h"
 #include "matrix/listing.h"
@@ -68,7 +70,10 @@ int runAnalysis(Console& console, Clock& clock) {
 
   // A report that can no longer be written is not worth a randomisation test.
   if (!report.good()) return reportFailed(context);
-  if (context.randomisationAnswer == 'y') runRandomisationTest(context);
+  if (context.randomisationAnswer == 'y') {
+    ReplicateCounter counter(console, context.replicates);
+    runRandomisationTest(context, std::ref(counter));
+  }
 
   if (!report.close()) return reportFailed(context);
   console.endLine();
