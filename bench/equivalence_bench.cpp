@@ -2,14 +2,14 @@
 // where every pair is compatible, and a typical matrix.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 #include <random>
 
 #include "bench_support.h"
-#include "console/plain_console.h"
 #include "equivalence/equivalence_table.h"
 #include "matrix/analysis_context.h"
+#include "support/fixed_clock.h"
+#include "support/scripted_console.h"
 
 namespace qelta {
 namespace {
@@ -66,8 +66,8 @@ void fill(AnalysisContext& context, Shape shape) {
 }
 
 void tableOf(benchmark::State& state, Shape shape) {
-  PlainConsole console(stdin, stdout);
-  SystemClock clock;
+  qelta::testing::ScriptedConsole console({}, qelta::testing::Shown::Dropped);
+  qelta::testing::FixedClock clock;
   auto context = std::make_unique<AnalysisContext>(console, clock);
   fill(*context, shape);
   for (auto _ : state) {

@@ -9,6 +9,8 @@
 #include "matrix/analysis_context.h"
 #include "missing/concentration.h"
 #include "missing/randomisation.h"
+#include "support/fixed_clock.h"
+#include "support/scripted_console.h"
 
 namespace {
 
@@ -17,8 +19,9 @@ using qelta::bench::kLegacyCharacters;
 using qelta::bench::kLegacyTaxa;
 
 void randomisationTest(benchmark::State& state) {
-  bench::AnsweringConsole console;
-  bench::StillClock clock;
+  qelta::testing::ScriptedConsole console({}, qelta::testing::Shown::Dropped);
+  console.setRedrawsInPlace(true);
+  qelta::testing::FixedClock clock;
   auto context = std::make_unique<AnalysisContext>(console, clock);
   context->taxonCount = kLegacyTaxa;
   context->characterCount = kLegacyCharacters;

@@ -12,6 +12,8 @@
 #include "bench_support.h"
 #include "matrix/analysis_context.h"
 #include "matrix/reader.h"
+#include "support/fixed_clock.h"
+#include "support/scripted_console.h"
 
 namespace {
 
@@ -27,10 +29,10 @@ std::string writeFile(const std::string& tag, const std::string& bytes) {
 }
 
 void readWholeFile(benchmark::State& state, const std::string& path) {
-  bench::StillClock clock;
+  qelta::testing::FixedClock clock;
   for (auto _ : state) {
     // The matrix holds a "2": the multistate question is answered once per reading.
-    bench::AnsweringConsole console({"2"});
+    qelta::testing::ScriptedConsole console({"2"}, qelta::testing::Shown::Dropped);
     auto context = std::make_unique<AnalysisContext>(console, clock);
     context->dataFile.open(path);
     readCounts(*context);

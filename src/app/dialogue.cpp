@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/data_file_check.h"
 #include "matrix/analysis_context.h"
 #include "matrix/reader.h"
 
@@ -13,33 +14,49 @@ namespace qelta {
 namespace {
 
 constexpr std::size_t kNameLength = 40;
-// Enough of a line to hold the number of the multistate answer behind any sensible indent.
-constexpr std::size_t kNumberLineLength = 256;
+// A word longer than a data file number may be is no number; one more character tells.
+constexpr std::size_t kLongestNumber = 32;
 
 constexpr std::string_view kBannerRule = "       ?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=? ";
 constexpr std::string_view kPressBreakOr = "Press Control-Break to abort or";
 constexpr std::string_view kInputEnded =
     "Input ended before the question was answered - run abandoned";
 
-bool readAnswer(AnalysisContext& context, std::string& line, std::size_t keep) {
-  if (context.console.readLine(line, keep) == LineStatus::Read) return true;
+bool answered(AnalysisContext& context, LineStatus status) {
+  if (status == LineStatus::Read) return true;
   context.console.endLine();
   context.console.writeLine(kInputEnded);
   return false;
+}
+
+bool readAnswer(AnalysisContext& context, std::string& line, std::size_t keep) {
+  return answered(context, context.console.readLine(line, keep));
+}
+
+// A name is the first 40 characters of its line; when that cuts it, the user is told which name
+// is used.
+bool readName(AnalysisContext& context, std::string& name) {
+  if (!readAnswer(context, name, kNameLength + 1)) return false;
+  if (name.size() > kNameLength) {
+    name.resize(kNameLength);
+    context.console.writeLine("Names are cut to " + std::to_string(kNameLength) +
+                              " characters: using " + name);
+  }
+  return true;
 }
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-// The answer to the multistate question when the first word of the line is a whole number of
-// 1, 2 or 3 (a sign and leading zeros allowed); any other word, or number, is no answer.
+// The answer to the multistate question when the line, its leading blanks passed over, begins
+// with a whole number of 1, 2 or 3 (a sign and leading zeros allowed); any other word, or
+// number, is no answer.
 std::optional<MultistateTreatment> menuChoice(std::string_view line) {
-  std::size_t at = 0;
-  while (at < line.size() && isBlank(line[at])) ++at;
-  std::size_t end = at;
+  std::size_t end = 0;
   while (end < line.size() && !isBlank(line[end])) ++end;
-  std::string_view word = line.substr(at, end - at);
+  if (end > kLongestNumber) return std::nullopt;
+  std::string_view word = line.substr(0, end);
   if (!word.empty() && word[0] == '+') word.remove_prefix(1);
   while (word.size() > 1 && word[0] == '0') word.remove_prefix(1);
   if (word == "1") return MultistateTreatment::AllOrdered;
@@ -54,16 +71,6 @@ void refuseDataFile(AnalysisContext& context, const std::string& name, std::stri
   context.dataFile.close();
   context.taxonCount = 0;
   context.characterCount = 0;
-}
-
-bool countsWithinLimits(const AnalysisContext& context) {
-  return context.taxonCount >= 1 && context.characterCount >= 1 &&
-         fitsStore(context.taxonCount, context.characterCount);
-}
-
-bool isTheDataFile(const AnalysisContext& context, const std::string& name) {
-  std::error_code error;
-  return std::filesystem::equivalent(context.dataFileName, name, error) && !error;
 }
 
 }  // namespace
@@ -81,7 +88,7 @@ void showBanner(AnalysisContext& context) {
   console.endLine();
   console.writeLine("         Safe Taxonomic Reduction and missing-entry analysis");
   console.writeLine("         of cladistic data matrices");
-  console.writeLine("         Help: README.md and the manual page qelta3(1)");
+  console.writeLine("         Help: README.md, qelta3(1); the break key is Control-C");
   console.endLine();
   console.endLine();
 }
@@ -96,26 +103,14 @@ bool openDataFile(AnalysisContext& context) {
   std::string name;
   for (;;) {
     console.write("Enter Input File Name: ");
-    if (!readAnswer(context, name, kNameLength)) return false;
+    if (!readName(context, name)) return false;
     if (!context.dataFile.open(name)) {
       clearPromptArea(context);
       console.writeLine("File " + name + " does not exist, try again");
       continue;
     }
-    if (!readCounts(context)) {
-      refuseDataFile(context, name, "numbers of taxa and characters expected");
-      continue;
-    }
-    if (!countsWithinLimits(context)) {
-      refuseDataFile(context, name,
-                     "1 to " + std::to_string(kMaxTaxa) + " taxa and 1 to " +
-                         std::to_string(kMaxCharacters) + " characters, at most " +
-                         std::to_string(kMaxCells) + " cells, expected");
-      continue;
-    }
-    if (const int taxon = firstIncompleteTaxon(context); taxon != 0) {
-      refuseDataFile(context, name,
-                     "the file ends before the states of taxon " + std::to_string(taxon));
+    if (const std::string why = dataFileRefusal(context); !why.empty()) {
+      refuseDataFile(context, name, why);
       continue;
     }
     context.dataFileName = name;
@@ -131,7 +126,7 @@ bool createReportFile(AnalysisContext& context) {
   std::string answer;
   for (;;) {
     console.write("Enter OUTPUT file name: ");
-    if (!readAnswer(context, name, kNameLength)) return false;
+    if (!readName(context, name)) return false;
     std::error_code error;
     // Existence is tested without opening the file, so that an unreadable file is not replaced
     // without the question.
@@ -177,8 +172,10 @@ std::optional<MultistateTreatment> askMultistateTreatment(AnalysisContext& conte
     console.openRegion(kAnswerWindow);
     console.write("Enter number: ");
     do {
-      if (!readAnswer(context, line, kNumberLineLength)) return std::nullopt;
-    } while (line.find_first_not_of(" \t") == std::string::npos);
+      if (!answered(context, console.readLineAfterBlanks(line, kLongestNumber + 1))) {
+        return std::nullopt;
+      }
+    } while (line.empty());
     if (const auto choice = menuChoice(line)) return choice;
   }
 }
@@ -200,8 +197,17 @@ bool askRandomisationTest(AnalysisContext& context) {
 }
 
 bool waitForEnter(AnalysisContext& context) {
+  // Few keyboards have a Break key, and nothing else says that Enter goes on.
+  if (context.console.isTerminalFace()) context.console.writeLine("(Control-C; Enter goes on)");
   std::string ignored;
   return readAnswer(context, ignored, 0);
+}
+
+void showRunFinished(AnalysisContext& context) {
+  Console& console = context.console;
+  console.endLine();
+  console.writeLine("QELTA RUN FINISHED");
+  console.writeLine("Report written to " + context.reportFileName);
 }
 
 }  // namespace qelta

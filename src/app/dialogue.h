@@ -24,6 +24,8 @@ std::optional<MultistateTreatment> askMultistateTreatment(AnalysisContext& conte
 bool askRandomisationTest(AnalysisContext& context);
 // Waits until the user enters a line (after an error message about the data file).
 bool waitForEnter(AnalysisContext& context);
+// The end of a completed run on the console: the closing line and where the report went.
+void showRunFinished(AnalysisContext& context);
 
 // The reader's questions, put to the user through the dialogue.
 class DialogueQuestions final : public ReaderQuestions {

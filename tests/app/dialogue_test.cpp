@@ -43,7 +43,7 @@ TEST_F(DialogueTest, BannerFillsThirteenLines) {
                               "\n\n"
                               "         Safe Taxonomic Reduction and missing-entry analysis\n"
                               "         of cladistic data matrices\n"
-                              "         Help: README.md and the manual page qelta3(1)\n"
+                              "         Help: README.md, qelta3(1); the break key is Control-C\n"
                               "\n\n");
 }
 
@@ -121,12 +121,22 @@ TEST_F(DialogueTest, FileCutShortIsRefusedNamingTheTaxon) {
                               kInputEnded);
 }
 
-TEST_F(DialogueTest, NamesAreCutAtFortyCharacters) {
-  const std::string name40(40, 'd');
-  write(name40, "1 1\r\nA 0\r\n");
-  AnalysisContext& c = context({name40 + "0123456789"});
+TEST_F(DialogueTest, NamesAreCutAtFortyCharactersSayingSo) {
+  const std::string data40(40, 'd');
+  const std::string report40(40, 'r');
+  write(data40, "1 1\r\nA 0\r\n");
+  AnalysisContext& c = context({data40 + "0123456789", report40 + " "});
   ASSERT_TRUE(openDataFile(c));
-  EXPECT_EQ(c.dataFileName, name40);
+  ASSERT_TRUE(createReportFile(c));
+  EXPECT_EQ(c.dataFileName, data40);
+  EXPECT_EQ(c.reportFileName, report40);
+  EXPECT_EQ(transcript(), "[prompt]Enter Input File Name: " + data40 +
+                              "0123456789\n"
+                              "Names are cut to 40 characters: using " +
+                              data40 + "\n[prompt]Enter OUTPUT file name: " + report40 +
+                              " \n"
+                              "Names are cut to 40 characters: using " +
+                              report40 + "\n");
 }
 
 TEST_F(DialogueTest, FolderAndEmptyNameCannotBeOpened) {
@@ -242,15 +252,23 @@ TEST_F(DialogueTest, MultistateAnswerIsAskedAgainWithoutMessage) {
 }
 
 TEST_F(DialogueTest, MultistateAnswers) {
-  const std::pair<const char*, MultistateTreatment> cases[] = {
-      {"1", MultistateTreatment::AllOrdered},   {"2", MultistateTreatment::AllUnordered},
-      {"+3", MultistateTreatment::Mixed},       {"02", MultistateTreatment::AllUnordered},
+  const std::pair<std::string, MultistateTreatment> cases[] = {
+      {"1", MultistateTreatment::AllOrdered},
+      {"2", MultistateTreatment::AllUnordered},
+      {"+3", MultistateTreatment::Mixed},
+      {"02", MultistateTreatment::AllUnordered},
       {"\t1", MultistateTreatment::AllOrdered},
+      {std::string(300, ' ') + "2", MultistateTreatment::AllUnordered},
+      {std::string(1000, '\t') + "3 rest", MultistateTreatment::Mixed},
+      {std::string(31, '0') + "1", MultistateTreatment::AllOrdered},
   };
   for (const auto& [typed, expected] : cases) {
-    EXPECT_EQ(askMultistateTreatment(context({typed})), expected) << typed;
+    EXPECT_EQ(askMultistateTreatment(context({typed})), expected) << typed.size();
   }
-  EXPECT_EQ(askMultistateTreatment(context({"1x", "-1"})), std::nullopt);
+  // None of these is 1, 2 or 3, so every one is asked again until input ends.
+  EXPECT_EQ(askMultistateTreatment(
+                context({"1x", "-1", std::string(255, ' ') + "12", std::string(32, '0') + "1"})),
+            std::nullopt);
 }
 
 TEST_F(DialogueTest, RandomisationAnswerMustBeLowerCase) {
@@ -266,6 +284,25 @@ TEST_F(DialogueTest, RandomisationAnswerMustBeLowerCase) {
   AnalysisContext& d = context({"no"});
   ASSERT_TRUE(askRandomisationTest(d));
   EXPECT_EQ(d.randomisationAnswer, 'n');
+}
+
+TEST_F(DialogueTest, WaitForEnterTellsTheTerminalUserThatEnterGoesOn) {
+  for (const bool terminalFace : {false, true}) {
+    AnalysisContext& c = context({""});
+    console_->setTerminalFace(terminalFace);
+    c.console.writeLine("Press Control-Break to abort");
+    ASSERT_TRUE(waitForEnter(c));
+    EXPECT_EQ(transcript(), terminalFace
+                                ? "Press Control-Break to abort\n(Control-C; Enter goes on)\n\n"
+                                : "Press Control-Break to abort\n\n");
+  }
+}
+
+TEST_F(DialogueTest, FinishedRunSaysWhereTheReportWent) {
+  AnalysisContext& c = context({});
+  c.reportFileName = "results/run 7.txt";
+  showRunFinished(c);
+  EXPECT_EQ(transcript(), "\nQELTA RUN FINISHED\nReport written to results/run 7.txt\n");
 }
 
 TEST_F(DialogueTest, EndOfInputAbandonsEveryQuestion) {

@@ -40,7 +40,10 @@ const std::string kMenu =
     "[answer]Enter number: ";
 const std::string kRandomQuestion =
     "[prompt]Test for random distribution of missing entries? (y/n) ";
-const std::string kFinished = "\nQELTA RUN FINISHED\n";
+std::string finished(const std::string& report) {
+  return "\nQELTA RUN FINISHED\nReport written to " + report + "\n";
+}
+const std::string kFinished = finished("report.txt");
 const std::string kNoKeyword =
     "Input file error - ordered command expected\nPress Control-Break to abort\n";
 const std::string kBadCode =
@@ -68,11 +71,16 @@ std::string withLineEnds(std::string text, const std::string& lineEnd) {
   return out;
 }
 
+// A typed name over 40 characters is followed by the line that says how it was cut.
+std::string typedName(const std::string& typed) {
+  if (typed.size() <= 40) return typed + "\n";
+  return typed + "\nNames are cut to 40 characters: using " + typed.substr(0, 40) + "\n";
+}
 std::string askData(const std::string& typed) {
-  return "Enter Input File Name: " + typed + "\n";
+  return "Enter Input File Name: " + typedName(typed);
 }
 std::string askReport(const std::string& typed) {
-  return "Enter OUTPUT file name: " + typed + "\n";
+  return "Enter OUTPUT file name: " + typedName(typed);
 }
 
 // The dialogue of a data file that opens but is refused, then the end of input at the re-ask.
@@ -521,21 +529,21 @@ std::vector<HostileCase> hostileCases() {
        .data = kPlain,
        .answers = {"data.txt", report40.substr(1)},
        .status = kExitCompleted,
-       .dialogue = named("data.txt", report40.substr(1)) + kFinished,
+       .dialogue = named("data.txt", report40.substr(1)) + finished(report40.substr(1)),
        .reportName = report40.substr(1),
        .reportHead = plainHead()},
       {.what = "a 40-character report name",
        .data = kPlain,
        .answers = {"data.txt", report40},
        .status = kExitCompleted,
-       .dialogue = named("data.txt", report40) + kFinished,
+       .dialogue = named("data.txt", report40) + finished(report40),
        .reportName = report40,
        .reportHead = plainHead()},
       {.what = "a 41-character report name, cut to 40",
        .data = kPlain,
        .answers = {"data.txt", report40 + "x"},
        .status = kExitCompleted,
-       .dialogue = named("data.txt", report40 + "x") + kFinished,
+       .dialogue = named("data.txt", report40 + "x") + finished(report40),
        .reportName = report40,
        .reportHead = plainHead()},
       {.what = "a 41-character report name whose first 40 name the data file",

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "matrix/analysis_context.h"
-#include "support/fixed_clock.h"
-#include "support/scripted_console.h"
+#include "support/context_fixture.h"
 
 namespace qelta {
 namespace {
@@ -19,30 +18,18 @@ class ListingTest : public ::testing::Test {
   // Rows of symbols, one string per taxon; types as 'O' (ordered), 'U' (unordered) or '-'
   // (never set).
   void fill(const std::vector<std::string>& rows, const std::string& types) {
-    context->taxonCount = static_cast<std::uint16_t>(rows.size());
-    context->characterCount = static_cast<std::uint16_t>(types.size());
-    context->matrix.resize(context->taxonCount, context->characterCount);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      for (std::size_t j = 0; j < rows[i].size(); ++j) {
-        context->matrix.setSymbol(static_cast<int>(i + 1), static_cast<int>(j + 1), rows[i][j]);
-      }
-    }
-    for (std::size_t j = 0; j < types.size(); ++j) {
-      if (types[j] == '-') continue;
-      context->matrix.setType(static_cast<int>(j + 1),
-                              types[j] == 'O' ? CharacterType::Ordered : CharacterType::Unordered);
-    }
-    context->reportFile.openInMemory();
+    testing::setRows(context, rows);
+    testing::setTypes(context, types);
+    context.reportFile.openInMemory();
   }
 
   std::string list() {
-    listMatrix(*context);
-    return context->reportFile.contents();
+    listMatrix(context);
+    return context.reportFile.contents();
   }
 
-  testing::ScriptedConsole console;
-  testing::FixedClock clock;
-  std::unique_ptr<AnalysisContext> context = std::make_unique<AnalysisContext>(console, clock);
+  testing::ContextFixture fixture;
+  AnalysisContext& context = fixture.context();
 };
 
 TEST_F(ListingTest, TenCharactersOnOneLinePerTaxon) {
@@ -56,7 +43,7 @@ TEST_F(ListingTest, TenCharactersOnOneLinePerTaxon) {
             "  3. 5-A?012345\r\n"
             "---------------\r\n"
             "Type:OUUOUUUOOU\r\n");
-  EXPECT_FALSE(context->originalListingPending);
+  EXPECT_FALSE(context.originalListingPending);
 }
 
 TEST_F(ListingTest, LaterListingIsTheModifiedMatrix) {
@@ -69,8 +56,8 @@ TEST_F(ListingTest, LaterListingIsTheModifiedMatrix) {
             "  2. 1?\r\n"
             "-------\r\n"
             "Type:UU\r\n");
-  context->matrix.setSymbol(2, 1, '?');
-  context->reportFile.openInMemory();
+  context.matrix.setSymbol(2, 1, '?');
+  context.reportFile.openInMemory();
   EXPECT_EQ(list(),
             "\r\n"
             "Modified Character Matrix\r\n"
@@ -205,8 +192,8 @@ TEST_F(ListingTest, RowsPastSixHundredBreakAfterEverySeventyFifthSymbolFromThere
       cells += static_cast<char>('0' + j % 7 % 6);
       types += (j % 5 == 0) ? 'O' : 'U';
     }
-    context->reportFile.openInMemory();
-    context->originalListingPending = true;
+    context.reportFile.openInMemory();
+    context.originalListingPending = true;
     fill({cells, cells}, types);
     const auto block = [&](const std::string& start, const std::string& line,
                            const std::string& row) {
