@@ -43,6 +43,8 @@ class RunEntry {
   virtual bool readMatrix(AnalysisContext& context) = 0;
   // Sets the randomisation answer; false when the run is abandoned.
   virtual bool answerRandomisationQuestion(AnalysisContext& context) = 0;
+  // The data file could not be read whole (`why` says so): tells it and gives the exit status.
+  virtual int dataFileFailed(AnalysisContext& context, const std::string& why) = 0;
   // The report could not be written whole: tells so and gives the exit status.
   virtual int reportFailed(AnalysisContext& context) = 0;
   // The report is complete: the last outputs and the exit status.
@@ -62,6 +64,11 @@ class DialogueEntry final : public RunEntry {
   }
   bool answerRandomisationQuestion(AnalysisContext& context) override {
     return askRandomisationTest(context);
+  }
+  int dataFileFailed(AnalysisContext& context, const std::string& why) override {
+    context.console.endLine();
+    context.console.writeLine(why);
+    return kExitReportFailed;
   }
   int reportFailed(AnalysisContext& context) override {
     context.reportFile.close();
@@ -126,8 +133,16 @@ class CommandLineEntry final : public RunEntry {
 
   std::optional<int> openFiles(AnalysisContext& context) override {
     const std::string& data = options_.dataFileName;
-    if (!context.dataFile.open(data)) return refuse("File " + data + " does not exist", kExitUsage);
-    if (const std::string why = dataFileRefusal(context); !why.empty()) {
+    if (!context.dataFile.open(data)) {
+      const bool notRegular =
+          context.dataFile.openFailure() == DataFile::OpenFailure::NotRegularFile;
+      return refuse("File " + data + (notRegular ? " is not a regular file" : " does not exist"),
+                    kExitUsage);
+    }
+    const std::string why = dataFileRefusal(context);
+    if (context.dataFile.readFailed())
+      return refuse("File " + data + " cannot be read", kExitUsage);
+    if (!why.empty()) {
       return refuse("Error in Input file " + data + " - " + why, kExitUsage);
     }
     context.dataFileName = data;
@@ -168,6 +183,10 @@ class CommandLineEntry final : public RunEntry {
     return true;
   }
 
+  int dataFileFailed(AnalysisContext&, const std::string& why) override {
+    return refuse(why, kExitReportFailed);
+  }
+
   int reportFailed(AnalysisContext& context) override {
     context.reportFile.close();
     return refuse(
@@ -196,6 +215,9 @@ int runSequence(AnalysisContext& context, RunEntry& entry) {
   context.originalListingPending = true;
   if (const auto status = entry.openFiles(context)) return *status;
   if (!entry.readMatrix(context)) return kExitAbandoned;
+  if (const std::string why = dataFileReadFailure(context); !why.empty()) {
+    return entry.dataFileFailed(context, why);
+  }
   context.dataFile.close();
 
   listMatrix(context);

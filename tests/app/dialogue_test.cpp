@@ -144,11 +144,22 @@ TEST_F(DialogueTest, FolderAndEmptyNameCannotBeOpened) {
   AnalysisContext& c = context({"folder", ""});
   EXPECT_FALSE(openDataFile(c));
   EXPECT_EQ(transcript(), std::string("[prompt]Enter Input File Name: folder\n"
-                                      "[prompt]File folder does not exist, try again\n"
+                                      "[prompt]File folder is not a regular file, try again\n"
                                       "Enter Input File Name: \n"
                                       "[prompt]File  does not exist, try again\n"
                                       "Enter Input File Name: ") +
                               kInputEnded);
+}
+
+TEST_F(DialogueTest, DataFileThatCannotBeReadIsAskedForAgain) {
+  write("good.txt", "2 3\r\nA 010\r\nB 011\r\n");
+  AnalysisContext& c = context({"/proc/self/mem", "good.txt"});
+  ASSERT_TRUE(openDataFile(c));
+  EXPECT_EQ(transcript(),
+            "[prompt]Enter Input File Name: /proc/self/mem\n"
+            "[prompt]File /proc/self/mem cannot be read, try again\n"
+            "Enter Input File Name: good.txt\n");
+  EXPECT_EQ(dataFileReadFailure(c), "");
 }
 
 TEST_F(DialogueTest, NewReportFileIsCreated) {
