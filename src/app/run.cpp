@@ -5,6 +5,7 @@
 #include "app/run.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "app/data_file_check.h"
 #include "app/dialogue.h"
 #include "app/outputs.h"
+#include "app/replicate_counter.h"
 #include "console/break_key.h"
 #include "equivalence/equivalence_table.h"
 #include "matrix/analysis_context.h"
@@ -246,7 +248,10 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
 
   // A report that can no longer be written is not worth a randomisation test.
   if (!report.good()) return entry.reportFailed(context);
-  if (context.randomisationAnswer == 'y') runRandomisationTest(context);
+  if (context.randomisationAnswer == 'y') {
+    ReplicateCounter counter(context.console, context.replicates);
+    runRandomisationTest(context, std::ref(counter));
+  }
 
   if (!report.close()) return entry.reportFailed(context);
   return entry.finish(context);
