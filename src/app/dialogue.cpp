@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/data_file_check.h"
 #include "matrix/analysis_context.h"
 #include "matrix/reader.h"
 
@@ -56,11 +57,6 @@ void refuseDataFile(AnalysisContext& context, const std::string& name, std::stri
   context.characterCount = 0;
 }
 
-bool countsWithinLimits(const AnalysisContext& context) {
-  return context.taxonCount >= 1 && context.taxonCount <= kMaxTaxa && context.characterCount >= 1 &&
-         context.characterCount <= kMaxCharacters;
-}
-
 bool isTheDataFile(const AnalysisContext& context, const std::string& name) {
   std::error_code error;
   return std::filesystem::equivalent(context.dataFileName, name, error) && !error;
@@ -102,19 +98,8 @@ bool openDataFile(AnalysisContext& context) {
       console.writeLine("File " + name + " does not exist, try again");
       continue;
     }
-    if (!readCounts(context)) {
-      refuseDataFile(context, name, "numbers of taxa and characters expected");
-      continue;
-    }
-    if (!countsWithinLimits(context)) {
-      refuseDataFile(context, name,
-                     "1 to " + std::to_string(kMaxTaxa) + " taxa and 1 to " +
-                         std::to_string(kMaxCharacters) + " characters expected");
-      continue;
-    }
-    if (const int taxon = firstIncompleteTaxon(context); taxon != 0) {
-      refuseDataFile(context, name,
-                     "the file ends before the states of taxon " + std::to_string(taxon));
+    if (const auto why = checkDataFile(context)) {
+      refuseDataFile(context, name, *why);
       continue;
     }
     context.dataFileName = name;
