@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/data_file_check.h"
 #include "matrix/analysis_context.h"
 #include "matrix/reader.h"
 
@@ -64,22 +65,25 @@ std::optional<MultistateTreatment> menuChoice(std::string_view line) {
   return std::nullopt;
 }
 
+void refuseUnreadable(AnalysisContext& context, const std::string& name) {
+  context.dataFile.close();
+  context.taxonCount = 0;
+  context.characterCount = 0;
+  clearPromptArea(context);
+  context.console.writeLine("File " + name + " cannot be read, try again");
+}
+
+// A failed read shows as a file cut short or a count missing: the read error is what to tell.
 void refuseDataFile(AnalysisContext& context, const std::string& name, std::string_view why) {
+  if (context.dataFile.readFailed()) {
+    refuseUnreadable(context, name);
+    return;
+  }
   context.console.writeLine("Error in Input file " + name + " - " + std::string(why));
   context.console.writeLine(kPressBreakOr);
   context.dataFile.close();
   context.taxonCount = 0;
   context.characterCount = 0;
-}
-
-bool countsWithinLimits(const AnalysisContext& context) {
-  return context.taxonCount >= 1 && context.characterCount >= 1 &&
-         fitsStore(context.taxonCount, context.characterCount);
-}
-
-bool isTheDataFile(const AnalysisContext& context, const std::string& name) {
-  std::error_code error;
-  return std::filesystem::equivalent(context.dataFileName, name, error) && !error;
 }
 
 }  // namespace
@@ -115,28 +119,31 @@ bool openDataFile(AnalysisContext& context) {
     if (!readName(context, name)) return false;
     if (!context.dataFile.open(name)) {
       clearPromptArea(context);
-      console.writeLine("File " + name + " does not exist, try again");
+      console.writeLine("File " + name +
+                        (context.dataFile.openFailure() == DataFile::OpenFailure::NotRegularFile
+                             ? " is not a regular file, try again"
+                             : " does not exist, try again"));
       continue;
     }
-    if (!readCounts(context)) {
-      refuseDataFile(context, name, "numbers of taxa and characters expected");
+    if (const std::string why = dataFileRefusal(context); !why.empty()) {
+      refuseDataFile(context, name, why);
       continue;
     }
-    if (!countsWithinLimits(context)) {
-      refuseDataFile(context, name,
-                     "1 to " + std::to_string(kMaxTaxa) + " taxa and 1 to " +
-                         std::to_string(kMaxCharacters) + " characters, at most " +
-                         std::to_string(kMaxCells) + " cells, expected");
-      continue;
-    }
-    if (const int taxon = firstIncompleteTaxon(context); taxon != 0) {
-      refuseDataFile(context, name,
-                     "the file ends before the states of taxon " + std::to_string(taxon));
+    if (context.dataFile.readFailed()) {
+      refuseUnreadable(context, name);
       continue;
     }
     context.dataFileName = name;
     return true;
   }
+}
+
+std::string dataFileReadFailure(const AnalysisContext& context) {
+  if (context.dataFile.readFailed()) return "File " + context.dataFileName + " cannot be read";
+  if (context.dataFile.changedWhileRead()) {
+    return "File " + context.dataFileName + " changed while it was read";
+  }
+  return {};
 }
 
 bool createReportFile(AnalysisContext& context) {
