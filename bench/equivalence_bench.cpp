@@ -2,16 +2,20 @@
 // where every pair is compatible, and a typical matrix.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 #include <random>
 
-#include "console/plain_console.h"
+#include "bench_support.h"
 #include "equivalence/equivalence_table.h"
 #include "matrix/analysis_context.h"
+#include "support/fixed_clock.h"
+#include "support/scripted_console.h"
 
 namespace qelta {
 namespace {
+
+using bench::kLegacyCharacters;
+using bench::kLegacyTaxa;
 
 enum class Shape {
   Identical,      // every taxon the same: all pairs A
@@ -28,11 +32,14 @@ void fill(AnalysisContext& context, Shape shape) {
   std::mt19937 random(7);
   std::uniform_int_distribution<int> state(0, 2);
   std::bernoulli_distribution gap(0.3);
-  context.taxonCount = kMaxTaxa;
-  context.characterCount = kMaxCharacters;
-  for (int t = 1; t <= kMaxTaxa; ++t) {
-    std::uint16_t missing = 0;
-    for (int c = 1; c <= kMaxCharacters; ++c) {
+  context.taxonCount = kLegacyTaxa;
+  context.characterCount = kLegacyCharacters;
+  context.matrix.resize(kLegacyTaxa, kLegacyCharacters);
+  context.originalCensus.reset(kLegacyTaxa, kLegacyCharacters);
+  context.recodedCensus.reset(kLegacyTaxa, kLegacyCharacters);
+  for (int t = 1; t <= kLegacyTaxa; ++t) {
+    std::uint32_t missing = 0;
+    for (int c = 1; c <= kLegacyCharacters; ++c) {
       char symbol = static_cast<char>('0' + c % 3);
       switch (shape) {
         case Shape::Identical:
@@ -45,7 +52,7 @@ void fill(AnalysisContext& context, Shape shape) {
           break;
         case Shape::LateDissent:
           if (t % 2 == 1 && c == 1) symbol = kMissing;
-          if (t % 2 == 0 && (c == 1 || c == kMaxCharacters)) symbol = 'X';
+          if (t % 2 == 0 && (c == 1 || c == kLegacyCharacters)) symbol = 'X';
           break;
         case Shape::Typical:
           symbol = gap(random) ? kMissing : static_cast<char>('0' + state(random));
@@ -59,13 +66,13 @@ void fill(AnalysisContext& context, Shape shape) {
 }
 
 void tableOf(benchmark::State& state, Shape shape) {
-  PlainConsole console(stdin, stdout);
-  SystemClock clock;
+  qelta::testing::ScriptedConsole console({}, qelta::testing::Shown::Dropped);
+  qelta::testing::FixedClock clock;
   auto context = std::make_unique<AnalysisContext>(console, clock);
   fill(*context, shape);
   for (auto _ : state) {
     context->reportFile.openInMemory();
-    writeEquivalenceTable(*context, context->originalCensus);
+    reportOriginalEquivalents(*context);
     benchmark::DoNotOptimize(context->reportFile.contents().data());
   }
   state.counters["bytes"] = static_cast<double>(context->reportFile.contents().size());

@@ -12,10 +12,14 @@
 #include "bench_support.h"
 #include "matrix/analysis_context.h"
 #include "matrix/reader.h"
+#include "support/fixed_clock.h"
+#include "support/scripted_console.h"
 
 namespace {
 
 using namespace qelta;
+using qelta::bench::kLegacyCharacters;
+using qelta::bench::kLegacyTaxa;
 
 std::string writeFile(const std::string& tag, const std::string& bytes) {
   const auto path = std::filesystem::temp_directory_path() /
@@ -25,10 +29,10 @@ std::string writeFile(const std::string& tag, const std::string& bytes) {
 }
 
 void readWholeFile(benchmark::State& state, const std::string& path) {
-  bench::StillClock clock;
+  qelta::testing::FixedClock clock;
   for (auto _ : state) {
     // The matrix holds a "2": the multistate question is answered once per reading.
-    bench::AnsweringConsole console({"2"});
+    qelta::testing::ScriptedConsole console({"2"}, qelta::testing::Shown::Dropped);
     auto context = std::make_unique<AnalysisContext>(console, clock);
     context->dataFile.open(path);
     readCounts(*context);
@@ -42,11 +46,11 @@ void readWholeFile(benchmark::State& state, const std::string& path) {
 
 void BM_ReadFullMatrix(benchmark::State& state) {
   std::string bytes = "99 600 full store\r\n";
-  for (int taxon = 1; taxon <= kMaxTaxa; ++taxon) {
+  for (int taxon = 1; taxon <= kLegacyTaxa; ++taxon) {
     bytes += "Taxon";
     bytes += std::to_string(taxon);
     bytes += ' ';
-    for (int j = 1; j <= kMaxCharacters; ++j) {
+    for (int j = 1; j <= kLegacyCharacters; ++j) {
       bytes += static_cast<char>('0' + (taxon * j) % 6);
       if (j % 10 == 0) bytes += ' ';
     }

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "app/run.h"
-#include "bench_support.h"
+#include "support/fixed_clock.h"
+#include "support/scripted_console.h"
 
 namespace {
 
@@ -44,10 +45,12 @@ void wholeRun(benchmark::State& state, const char* randomisationAnswer) {
   const std::string data = (folder / "data.txt").string();
   const std::string report = (folder / "report.txt").string();
   std::ofstream(data, std::ios::binary) << largestDataFile();
-  bench::StillClock clock;
+  qelta::testing::FixedClock clock;
   for (auto _ : state) {
     std::filesystem::remove(report);
-    bench::AnsweringConsole console({data, report, "1", randomisationAnswer});
+    qelta::testing::ScriptedConsole console({data, report, "1", randomisationAnswer},
+                                            qelta::testing::Shown::Dropped);
+    console.setRedrawsInPlace(true);
     if (runAnalysis(console, clock) != kExitCompleted) state.SkipWithError("run failed");
   }
   std::filesystem::remove_all(folder);

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "app/run.h"
-#include "scripted_console.h"
+#include "support/fixed_clock.h"
+#include "support/scripted_console.h"
 
 namespace {
 
@@ -76,8 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::perror("qelta_fuzz: cannot write the data file");
     std::abort();
   }
-  qelta::fuzz::ScriptedConsole console(answers(files, data, size));
-  qelta::fuzz::FixedClock clock;
+  qelta::testing::ScriptedConsole console(answers(files, data, size),
+                                          qelta::testing::Shown::Dropped);
+  qelta::testing::FixedClock clock;
   const int status = qelta::runAnalysis(console, clock);
   if (status != qelta::kExitCompleted && status != qelta::kExitAbandoned &&
       status != qelta::kExitReportFailed) {

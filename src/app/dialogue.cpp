@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/data_file_check.h"
+#include "app/data_file_check.h"
 #include "matrix/analysis_context.h"
 #include "matrix/reader.h"
 
@@ -14,33 +14,49 @@ namespace qelta {
 namespace {
 
 constexpr std::size_t kNameLength = 40;
-// Enough of a line to hold the number of the multistate answer behind any sensible indent.
-constexpr std::size_t kNumberLineLength = 256;
+// A word longer than a data file number may be is no number; one more character tells.
+constexpr std::size_t kLongestNumber = 32;
 
 constexpr std::string_view kBannerRule = "       ?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=? ";
 constexpr std::string_view kPressBreakOr = "Press Control-Break to abort or";
 constexpr std::string_view kInputEnded =
     "Input ended before the question was answered - run abandoned";
 
-bool readAnswer(AnalysisContext& context, std::string& line, std::size_t keep) {
-  if (context.console.readLine(line, keep) == LineStatus::Read) return true;
+bool answered(AnalysisContext& context, LineStatus status) {
+  if (status == LineStatus::Read) return true;
   context.console.endLine();
   context.console.writeLine(kInputEnded);
   return false;
+}
+
+bool readAnswer(AnalysisContext& context, std::string& line, std::size_t keep) {
+  return answered(context, context.console.readLine(line, keep));
+}
+
+// A name is the first 40 characters of its line; when that cuts it, the user is told which name
+// is used.
+bool readName(AnalysisContext& context, std::string& name) {
+  if (!readAnswer(context, name, kNameLength + 1)) return false;
+  if (name.size() > kNameLength) {
+    name.resize(kNameLength);
+    context.console.writeLine("Names are cut to " + std::to_string(kNameLength) +
+                              " characters: using " + name);
+  }
+  return true;
 }
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-// The answer to the multistate question when the first word of the line is a whole number of
-// 1, 2 or 3 (a sign and leading zeros allowed); any other word, or number, is no answer.
+// The answer to the multistate question when the line, its leading blanks passed over, begins
+// with a whole number of 1, 2 or 3 (a sign and leading zeros allowed); any other word, or
+// number, is no answer.
 std::optional<MultistateTreatment> menuChoice(std::string_view line) {
-  std::size_t at = 0;
-  while (at < line.size() && isBlank(line[at])) ++at;
-  std::size_t end = at;
+  std::size_t end = 0;
   while (end < line.size() && !isBlank(line[end])) ++end;
-  std::string_view word = line.substr(at, end - at);
+  if (end > kLongestNumber) return std::nullopt;
+  std::string_view word = line.substr(0, end);
   if (!word.empty() && word[0] == '+') word.remove_prefix(1);
   while (word.size() > 1 && word[0] == '0') word.remove_prefix(1);
   if (word == "1") return MultistateTreatment::AllOrdered;
@@ -49,17 +65,25 @@ std::optional<MultistateTreatment> menuChoice(std::string_view line) {
   return std::nullopt;
 }
 
+void refuseUnreadable(AnalysisContext& context, const std::string& name) {
+  context.dataFile.close();
+  context.taxonCount = 0;
+  context.characterCount = 0;
+  clearPromptArea(context);
+  context.console.writeLine("File " + name + " cannot be read, try again");
+}
+
+// A failed read shows as a file cut short or a count missing: the read error is what to tell.
 void refuseDataFile(AnalysisContext& context, const std::string& name, std::string_view why) {
+  if (context.dataFile.readFailed()) {
+    refuseUnreadable(context, name);
+    return;
+  }
   context.console.writeLine("Error in Input file " + name + " - " + std::string(why));
   context.console.writeLine(kPressBreakOr);
   context.dataFile.close();
   context.taxonCount = 0;
   context.characterCount = 0;
-}
-
-bool isTheDataFile(const AnalysisContext& context, const std::string& name) {
-  std::error_code error;
-  return std::filesystem::equivalent(context.dataFileName, name, error) && !error;
 }
 
 }  // namespace
@@ -77,7 +101,7 @@ void showBanner(AnalysisContext& context) {
   console.endLine();
   console.writeLine("         Safe Taxonomic Reduction and missing-entry analysis");
   console.writeLine("         of cladistic data matrices");
-  console.writeLine("         Help: README.md and the manual page qelta3(1)");
+  console.writeLine("         Help: README.md, qelta3(1); the break key is Control-C");
   console.endLine();
   console.endLine();
 }
@@ -92,19 +116,34 @@ bool openDataFile(AnalysisContext& context) {
   std::string name;
   for (;;) {
     console.write("Enter Input File Name: ");
-    if (!readAnswer(context, name, kNameLength)) return false;
+    if (!readName(context, name)) return false;
     if (!context.dataFile.open(name)) {
       clearPromptArea(context);
-      console.writeLine("File " + name + " does not exist, try again");
+      console.writeLine("File " + name +
+                        (context.dataFile.openFailure() == DataFile::OpenFailure::NotRegularFile
+                             ? " is not a regular file, try again"
+                             : " does not exist, try again"));
       continue;
     }
-    if (const auto why = checkDataFile(context)) {
-      refuseDataFile(context, name, *why);
+    if (const std::string why = dataFileRefusal(context); !why.empty()) {
+      refuseDataFile(context, name, why);
+      continue;
+    }
+    if (context.dataFile.readFailed()) {
+      refuseUnreadable(context, name);
       continue;
     }
     context.dataFileName = name;
     return true;
   }
+}
+
+std::string dataFileReadFailure(const AnalysisContext& context) {
+  if (context.dataFile.readFailed()) return "File " + context.dataFileName + " cannot be read";
+  if (context.dataFile.changedWhileRead()) {
+    return "File " + context.dataFileName + " changed while it was read";
+  }
+  return {};
 }
 
 bool createReportFile(AnalysisContext& context) {
@@ -115,13 +154,16 @@ bool createReportFile(AnalysisContext& context) {
   std::string answer;
   for (;;) {
     console.write("Enter OUTPUT file name: ");
-    if (!readAnswer(context, name, kNameLength)) return false;
+    if (!readName(context, name)) return false;
     std::error_code error;
     // Existence is tested without opening the file, so that an unreadable file is not replaced
     // without the question.
-    // A folder is no file to replace: it goes straight to "cannot be created".
-    if (!name.empty() && std::filesystem::exists(name, error) &&
-        !std::filesystem::is_directory(name, error)) {
+    // A folder is no file to replace: it goes straight to "cannot be created". A dangling link
+    // is a name in use all the same: the report would replace it.
+    const bool taken = std::filesystem::exists(name, error)
+                           ? !std::filesystem::is_directory(name, error)
+                           : !error && std::filesystem::is_symlink(name, error);
+    if (!name.empty() && taken) {
       if (isTheDataFile(context, name)) {
         clearPromptArea(context);
         console.writeLine("File " + name + " is the input file, try again");
@@ -158,8 +200,10 @@ std::optional<MultistateTreatment> askMultistateTreatment(AnalysisContext& conte
     console.openRegion(kAnswerWindow);
     console.write("Enter number: ");
     do {
-      if (!readAnswer(context, line, kNumberLineLength)) return std::nullopt;
-    } while (line.find_first_not_of(" \t") == std::string::npos);
+      if (!answered(context, console.readLineAfterBlanks(line, kLongestNumber + 1))) {
+        return std::nullopt;
+      }
+    } while (line.empty());
     if (const auto choice = menuChoice(line)) return choice;
   }
 }
@@ -181,8 +225,17 @@ bool askRandomisationTest(AnalysisContext& context) {
 }
 
 bool waitForEnter(AnalysisContext& context) {
+  // Few keyboards have a Break key, and nothing else says that Enter goes on.
+  if (context.console.isTerminalFace()) context.console.writeLine("(Control-C; Enter goes on)");
   std::string ignored;
   return readAnswer(context, ignored, 0);
+}
+
+void showRunFinished(AnalysisContext& context) {
+  Console& console = context.console;
+  console.endLine();
+  console.writeLine("QELTA RUN FINISHED");
+  console.writeLine("Report written to " + context.reportFileName);
 }
 
 }  // namespace qelta

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "matrix/character_matrix.h"
 #include "matrix/reader.h"
@@ -17,6 +18,9 @@ void clearPromptArea(AnalysisContext& context);
 
 // Asks for data file names until one opens, its counts are usable and its rows are complete.
 bool openDataFile(AnalysisContext& context);
+// After the matrix is read: why the data file could not be read whole ("File NAME cannot be
+// read", "File NAME changed while it was read"), or nothing. The run then ends with status 1.
+std::string dataFileReadFailure(const AnalysisContext& context);
 // Asks for report file names until one is created (or replaced after the user agrees).
 bool createReportFile(AnalysisContext& context);
 // The multistate question: 1, 2 or 3, or nothing when input ended.
@@ -24,6 +28,8 @@ std::optional<MultistateTreatment> askMultistateTreatment(AnalysisContext& conte
 bool askRandomisationTest(AnalysisContext& context);
 // Waits until the user enters a line (after an error message about the data file).
 bool waitForEnter(AnalysisContext& context);
+// The end of a completed run on the console: the closing line and where the report went.
+void showRunFinished(AnalysisContext& context);
 
 // The reader's questions, put to the user through the dialogue.
 class DialogueQuestions final : public ReaderQuestions {

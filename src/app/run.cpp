@@ -1,10 +1,21 @@
-// The run sequence: banner, dialogue, reading, the analyses of the matrix as read, the recoding
-// pass and the analyses of the recoded matrix, the key, the randomisation test, the end.
+// The run sequence: banner or command line, reading, the analyses of the matrix as read, the
+// recoding pass and the analyses of the recoded matrix, the key, the randomisation test, the
+// end. The dialogue and the command line are two ways into the same sequence: each opens the
+// files and answers the questions its own way.
 #include "app/run.h"
 
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 
+#include "app/command_line.h"
+#include "app/command_line_console.h"
+#include "app/data_file_check.h"
 #include "app/dialogue.h"
+#include "app/outputs.h"
+#include "app/replicate_counter.h"
+#include "console/break_key.h"
 #include "equivalence/equivalence_table.h"
 #include "matrix/analysis_context.h"
 #include "matrix/listing.h"
@@ -19,38 +30,204 @@ namespace qelta {
 
 namespace {
 
-int reportFailed(AnalysisContext& context) {
-  context.reportFile.close();
-  context.console.endLine();
-  context.console.writeLine("Error writing OUTPUT file " + context.reportFileName +
-                            " - the report is incomplete");
-  return kExitReportFailed;
-}
+constexpr std::string_view kMessagePrefix = "qelta3: ";
 
-}  // namespace
+// How a run meets its user.
+class RunEntry {
+ public:
+  virtual ~RunEntry() = default;
+  // Opens the data file, reads its counts and creates the report; an exit status when the run
+  // cannot go on.
+  virtual std::optional<int> openFiles(AnalysisContext& context) = 0;
+  // Reads the matrix, answering the reader's questions; false when the run is abandoned.
+  virtual bool readMatrix(AnalysisContext& context) = 0;
+  // Sets the randomisation answer; false when the run is abandoned.
+  virtual bool answerRandomisationQuestion(AnalysisContext& context) = 0;
+  // The data file could not be read whole (`why` says so): tells it and gives the exit status.
+  virtual int dataFileFailed(AnalysisContext& context, const std::string& why) = 0;
+  // The report could not be written whole: tells so and gives the exit status.
+  virtual int reportFailed(AnalysisContext& context) = 0;
+  // The report is complete: the last outputs and the exit status.
+  virtual int finish(AnalysisContext& context) = 0;
+};
 
-int runAnalysis(Console& console, Clock& clock) {
-  // The context holds the whole matrix; it lives on the heap rather than the stack.
-  auto owned = std::make_unique<AnalysisContext>(console, clock);
-  AnalysisContext& context = *owned;
+class DialogueEntry final : public RunEntry {
+ public:
+  std::optional<int> openFiles(AnalysisContext& context) override {
+    showBanner(context);
+    if (!openDataFile(context) || !createReportFile(context)) return kExitAbandoned;
+    return std::nullopt;
+  }
+  bool readMatrix(AnalysisContext& context) override {
+    DialogueQuestions questions(context);
+    return qelta::readMatrix(context, questions);
+  }
+  bool answerRandomisationQuestion(AnalysisContext& context) override {
+    return askRandomisationTest(context);
+  }
+  int dataFileFailed(AnalysisContext& context, const std::string& why) override {
+    context.console.endLine();
+    context.console.writeLine(why);
+    return kExitReportFailed;
+  }
+  int reportFailed(AnalysisContext& context) override {
+    context.reportFile.close();
+    context.console.endLine();
+    context.console.writeLine("Error writing OUTPUT file " + context.reportFileName +
+                              " - the report is incomplete");
+    return kExitReportFailed;
+  }
+  int finish(AnalysisContext& context) override {
+    showRunFinished(context);
+    return kExitCompleted;
+  }
+};
+
+// The reader's questions answered from the options. A message the reader shows before it
+// waits goes to standard error, without the line about the break key.
+class CommandLineQuestions final : public ReaderQuestions {
+ public:
+  CommandLineQuestions(const AnalysisContext& context, const RunOptions& options,
+                       CommandLineConsole& console, std::ostream& errors)
+      : context_(context), options_(options), console_(console), errors_(errors) {}
+
+  std::optional<MultistateTreatment> askMultistateTreatment() override {
+    if (options_.treatment) return options_.treatment;
+    return context_.description.declaresOrdering ? MultistateTreatment::Mixed
+                                                 : MultistateTreatment::AllUnordered;
+  }
+  bool waitForEnter() override {
+    for (const std::string& line : console_.takeLines()) {
+      if (!line.empty() && !line.starts_with(kPressBreakPrefix)) {
+        errors_ << kMessagePrefix << line << '\n';
+      }
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::string_view kPressBreakPrefix = "Press Control-Break";
+
+  const AnalysisContext& context_;
+  const RunOptions& options_;
+  CommandLineConsole& console_;
+  std::ostream& errors_;
+};
+
+// The clock of a command-line run: the time of the machine's clock, the seed of the options.
+class SeededClock final : public Clock {
+ public:
+  SeededClock(Clock& clock, std::uint64_t seed) : clock_(clock), seed_(seed) {}
+  LocalTime now() override { return clock_.now(); }
+  std::uint64_t seed() override { return seed_; }
+
+ private:
+  Clock& clock_;
+  std::uint64_t seed_;
+};
+
+class CommandLineEntry final : public RunEntry {
+ public:
+  CommandLineEntry(const RunOptions& options, CommandLineConsole& console, std::ostream& errors)
+      : options_(options), console_(console), errors_(errors) {}
+
+  std::optional<int> openFiles(AnalysisContext& context) override {
+    const std::string& data = options_.dataFileName;
+    if (!context.dataFile.open(data)) {
+      const bool notRegular =
+          context.dataFile.openFailure() == DataFile::OpenFailure::NotRegularFile;
+      return refuse("File " + data + (notRegular ? " is not a regular file" : " does not exist"),
+                    kExitUsage);
+    }
+    const std::string why = dataFileRefusal(context);
+    if (context.dataFile.readFailed())
+      return refuse("File " + data + " cannot be read", kExitUsage);
+    if (!why.empty()) {
+      return refuse("Error in Input file " + data + " - " + why, kExitUsage);
+    }
+    context.dataFileName = data;
+    context.readOptions = options_.readOptions;
+    context.replicates = options_.replicates;
+    context.seed = context.clock.seed();
+
+    const std::string& report = options_.reportFileName;
+    context.treatment = MultistateTreatment::NotAsked;
+    std::error_code error;
+    if (report != kStandardOutputName && std::filesystem::exists(report, error) &&
+        !std::filesystem::is_directory(report, error)) {
+      if (isTheDataFile(context, report)) {
+        return refuse("File " + report + " is the input file", kExitUsage);
+      }
+      if (!options_.force) {
+        return refuse("File " + report + " already exists (--force replaces it)", kExitUsage);
+      }
+    }
+    if (!context.reportFile.create(report)) {
+      return refuse("File " + report + " cannot be created (" + context.reportFile.error() + ")",
+                    kExitReportFailed);
+    }
+    context.reportFileName = report;
+    return std::nullopt;
+  }
+
+  bool readMatrix(AnalysisContext& context) override {
+    CommandLineQuestions questions(context, options_, console_, errors_);
+    return qelta::readMatrix(context, questions);
+  }
+
+  bool answerRandomisationQuestion(AnalysisContext& context) override {
+    context.randomisationAnswer = options_.randomise ? 'y' : 'n';
+    if (options_.randomise && !options_.seed) {
+      errors_ << kMessagePrefix << "randomisation seed " << context.clock.seed() << '\n';
+    }
+    return true;
+  }
+
+  int dataFileFailed(AnalysisContext&, const std::string& why) override {
+    return refuse(why, kExitReportFailed);
+  }
+
+  int reportFailed(AnalysisContext& context) override {
+    context.reportFile.close();
+    return refuse(
+        "Error writing OUTPUT file " + context.reportFileName + " - the report is incomplete",
+        kExitReportFailed);
+  }
+
+  int finish(AnalysisContext& context) override {
+    return writeRequestedOutputs(context, options_, errors_) ? kExitCompleted : kExitReportFailed;
+  }
+
+ private:
+  int refuse(const std::string& message, int status) {
+    errors_ << kMessagePrefix << message << '\n';
+    return status;
+  }
+
+  const RunOptions& options_;
+  CommandLineConsole& console_;
+  std::ostream& errors_;
+};
+
+int runSequence(AnalysisContext& context, RunEntry& entry) {
   ReportFile& report = context.reportFile;
 
   context.originalListingPending = true;
-  showBanner(context);
-  if (!openDataFile(context)) return kExitAbandoned;
-  if (!createReportFile(context)) return kExitAbandoned;
-  DialogueQuestions questions(context);
-  if (!readMatrix(context, questions)) return kExitAbandoned;
+  if (const auto status = entry.openFiles(context)) return *status;
+  if (!entry.readMatrix(context)) return kExitAbandoned;
+  if (const std::string why = dataFileReadFailure(context); !why.empty()) {
+    return entry.dataFileFailed(context, why);
+  }
   context.dataFile.close();
 
   listMatrix(context);
   takeOriginalCensus(context);
-  if (context.originalCensus.totalMissing > 0 && !askRandomisationTest(context)) {
+  if (context.originalCensus.totalMissing > 0 && !entry.answerRandomisationQuestion(context)) {
     return kExitAbandoned;
   }
   report.endLine();
   reportMissingDispersion(context);
-  writeEquivalenceTable(context, context.originalCensus);
+  reportOriginalEquivalents(context);
   computeConcentrationIndices(context);
 
   recodeCharacters(context);
@@ -62,18 +239,54 @@ int runAnalysis(Console& console, Clock& clock) {
     context.originalListingPending = false;
     listMatrix(context);
     reportUninformativeDispersion(context);
-    writeEquivalenceTable(context, context.recodedCensus);
+    reportRecodedEquivalents(context);
   }
   writeEquivalenceKey(report);
 
   // A report that can no longer be written is not worth a randomisation test.
-  if (!report.good()) return reportFailed(context);
-  if (context.randomisationAnswer == 'y') runRandomisationTest(context);
+  if (!report.good()) return entry.reportFailed(context);
+  if (context.randomisationAnswer == 'y') {
+    ReplicateCounter counter(context.console, context.replicates);
+    runRandomisationTest(context, std::ref(counter));
+  }
 
-  if (!report.close()) return reportFailed(context);
-  console.endLine();
-  console.writeLine("QELTA RUN FINISHED");
-  return kExitCompleted;
+  if (!report.close()) return entry.reportFailed(context);
+  return entry.finish(context);
+}
+
+}  // namespace
+
+int runAnalysis(Console& console, Clock& clock) {
+  // The context holds the whole matrix; it lives on the heap rather than the stack.
+  auto context = std::make_unique<AnalysisContext>(console, clock);
+  DialogueEntry entry;
+  return runSequence(*context, entry);
+}
+
+int runAnalysis(const RunOptions& options, Clock& clock, std::ostream& errors) {
+  CommandLineConsole console;
+  SeededClock seeded(clock, options.seed ? *options.seed : clock.seed());
+  auto context = std::make_unique<AnalysisContext>(console, seeded);
+  CommandLineEntry entry(options, console, errors);
+  return runSequence(*context, entry);
+}
+
+int runCommandLine(const std::vector<std::string>& arguments, Clock& clock, std::ostream& output,
+                   std::ostream& errors) {
+  const ParsedCommandLine parsed = parseCommandLine(arguments);
+  switch (parsed.action) {
+    case CommandLineAction::Help:
+    case CommandLineAction::Version:
+      output << parsed.text;
+      return output.flush() ? kExitCompleted : kExitReportFailed;
+    case CommandLineAction::Refuse:
+      errors << kMessagePrefix << parsed.text << '\n' << usageLine() << '\n';
+      return kExitUsage;
+    case CommandLineAction::Run:
+      break;
+  }
+  installBreakKey();
+  return runAnalysis(parsed.options, clock, errors);
 }
 
 }  // namespace qelta

@@ -1,5 +1,6 @@
-// Break key handling. The handler and what it calls use only async-signal-safe functions
-// (write, tcsetattr, _exit) on data prepared beforehand.
+// Signal handling. The handlers and what they call use only async-signal-safe functions
+// (write, tcsetattr, unlinkat, sigaction, raise, sigprocmask, _exit) on data prepared
+// beforehand.
 #include "console/break_key.h"
 
 #include <signal.h>
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/output_file.h"
 
 namespace qelta {
 
@@ -35,16 +38,41 @@ void writeAll(int fd, const char* bytes, std::size_t size) {
   }
 }
 
-void restoreNow() {
-  if (restoreSet == 0) return;
-  restoreSet = 0;
+void applyRestore() {
   writeAll(restoreOutput, restoreBytes, restoreSize);
   if (restoreHasSettings) tcsetattr(restoreInput, TCSANOW, &restoreSettings);
 }
 
+void restoreNow() {
+  if (restoreSet == 0) return;
+  restoreSet = 0;
+  applyRestore();
+}
+
 [[noreturn]] void endByBreak() {
   restoreNow();
+  removeTemporaryOutputs();
   _exit(kBreakExitStatus);
+}
+
+void handle(int signal, void (*handler)(int), int flags) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signal, &action, nullptr);
+}
+
+// Takes the default action of `signal` now: it is blocked while its handler runs, so it is
+// raised again and then let through.
+void actByDefault(int signal) {
+  handle(signal, SIG_DFL, 0);
+  raise(signal);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
 }
 
 extern "C" void onBreakKey(int) {
@@ -52,29 +80,50 @@ extern "C" void onBreakKey(int) {
   if (waiting != 0) endByBreak();
 }
 
+extern "C" void onEndingSignal(int signal) {
+  restoreNow();
+  removeTemporaryOutputs();
+  actByDefault(signal);
+  // Only reached if the default action did not end the program.
+  _exit(128 + signal);
+}
+
+extern "C" void onStop(int signal) {
+  const int saved = errno;
+  if (restoreSet != 0) applyRestore();
+  actByDefault(signal);
+  // Continued: the next Control-Z is handled the same way. The terminal face takes the
+  // terminal over again on SIGCONT.
+  handle(signal, onStop, SA_RESTART);
+  errno = saved;
+}
+
 extern "C" void restoreAtExit() {
   restoreNow();
+  removeTemporaryOutputs();
+}
+
+void restoreAtExitOnce() {
+  static bool registered = false;
+  if (!registered) std::atexit(restoreAtExit);
+  registered = true;
 }
 
 }  // namespace
 
 void installBreakKey() {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = onBreakKey;
-  sigemptyset(&action.sa_mask);
+  restoreAtExitOnce();
   // No SA_RESTART: a read the handler does not end should come back rather than block on.
-  action.sa_flags = 0;
-  sigaction(SIGINT, &action, nullptr);
+  handle(SIGINT, onBreakKey, 0);
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) handle(signal, onEndingSignal, 0);
+  handle(SIGTSTP, onStop, SA_RESTART);
+  handle(SIGPIPE, SIG_IGN, 0);
+  handle(SIGXFSZ, SIG_IGN, 0);
 }
 
 void setTerminalRestore(int outputFd, std::string_view bytes, int inputFd,
                         const termios* settings) {
-  static bool atExitRegistered = false;
-  if (!atExitRegistered) {
-    std::atexit(restoreAtExit);
-    atExitRegistered = true;
-  }
+  restoreAtExitOnce();
   // The handler must never see the data half changed.
   restoreSet = 0;
   restoreSize = std::min(bytes.size(), sizeof restoreBytes);

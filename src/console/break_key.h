@@ -1,6 +1,10 @@
-// The break key: Control-C (SIGINT) ends the program with status 255. While the console waits
-// for a typed line it ends at once; otherwise at the next console write or read, so that no
-// phase is cut off halfway through drawing the screen.
+// The break key and the other signals that end or stop the program. Control-C (SIGINT) ends the
+// program with status 255: while the console waits for a typed line at once, otherwise at the
+// next console write or read, so that no phase is cut off halfway through drawing the screen.
+// SIGTERM, SIGHUP and SIGQUIT end it at once by that same signal, and Control-Z (SIGTSTP) stops
+// it; either way the terminal is put back first and no temporary output file is left behind.
+// A closed output pipe and the file-size limit (SIGPIPE, SIGXFSZ) are failed writes like any
+// other, not signals that end the program.
 #pragma once
 
 #include <termios.h>
@@ -11,12 +15,13 @@ namespace qelta {
 
 inline constexpr int kBreakExitStatus = 255;
 
-// Installs the SIGINT handler; both console faces rely on it.
+// Installs the handlers of all these signals; both console faces rely on it.
 void installBreakKey();
 
 // What puts the terminal back into a usable state: bytes written to `outputFd` and, when
-// `settings` is given, terminal settings restored on `inputFd`. Done when the break key ends the
-// program and at exit; bytes longer than the room kept for them are cut.
+// `settings` is given, terminal settings restored on `inputFd`. Done when a signal ends the
+// program and at exit, and before a stop (it is kept then, for the next stop or end); bytes
+// longer than the room kept for them are cut.
 void setTerminalRestore(int outputFd, std::string_view bytes, int inputFd, const termios* settings);
 // Restores the terminal now, if a restore is set, and forgets it.
 void restoreTerminal();

@@ -34,20 +34,42 @@ void PlainConsole::endLine() {
 }
 
 LineStatus PlainConsole::readLine(std::string& line, std::size_t keep) {
+  return readTypedLine(line, keep, false);
+}
+
+LineStatus PlainConsole::readLineAfterBlanks(std::string& line, std::size_t keep) {
+  return readTypedLine(line, keep, true);
+}
+
+// The line is read a character at a time and only its kept part is held, however long it is.
+LineStatus PlainConsole::readTypedLine(std::string& line, std::size_t keep, bool passOverBlanks) {
   std::fflush(output_);
   line.clear();
   bool any = false;
+  bool inBlanks = passOverBlanks;
   {
     BreakableWait wait;
     for (int c = std::fgetc(input_); c != EOF; c = std::fgetc(input_)) {
       any = true;
       if (c == '\n') break;
+      if (inBlanks && (c == ' ' || c == '\t')) {
+        // The blanks passed over still belong in the log.
+        if (echo_ == Echo::Answers) std::fputc(c, output_);
+        atLineStart_ = false;
+        continue;
+      }
+      inBlanks = false;
       if (line.size() < keep) line += static_cast<char>(c);
     }
   }
   if (!any) return LineStatus::Ended;
   // A line typed on a DOS keyboard or piped from a DOS file ends with CR LF.
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (echo_ == Echo::None) {
+    // The terminal has shown the line and its Enter.
+    atLineStart_ = true;
+    return LineStatus::Read;
+  }
   write(line);
   endLine();
   return LineStatus::Read;

@@ -1,6 +1,6 @@
 // Choosing the console face: the terminal face needs a terminal on both standard input and
-// output that understands control sequences and has room for the 80 x 25 screen; anything else
-// gets the plain face. The break key works with either.
+// output that understands control sequences and has room for a screen of 80 x 24 at least;
+// anything else gets the plain face. The break key works with either.
 #include "console/standard_console.h"
 
 #include <sys/ioctl.h>
@@ -25,7 +25,7 @@ bool terminalFaceFits() {
   // A terminal that does not tell its size is taken to be big enough.
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col != 0 && size.ws_row != 0) {
-    return size.ws_col >= kScreenColumns && size.ws_row >= kScreenRows;
+    return size.ws_col >= kScreenColumns && size.ws_row >= kFewestScreenRows;
   }
   return true;
 }
@@ -35,7 +35,9 @@ bool terminalFaceFits() {
 std::unique_ptr<Console> makeStandardConsole() {
   installBreakKey();
   if (terminalFaceFits()) return std::make_unique<TerminalConsole>(STDIN_FILENO, STDOUT_FILENO);
-  return std::make_unique<PlainConsole>(stdin, stdout);
+  const bool typedOnATerminal = isatty(STDIN_FILENO) != 0;
+  return std::make_unique<PlainConsole>(
+      stdin, stdout, typedOnATerminal ? PlainConsole::Echo::None : PlainConsole::Echo::Answers);
 }
 
 }  // namespace qelta

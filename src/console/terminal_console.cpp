@@ -1,14 +1,18 @@
 // Terminal face: the screen model drawn with VT100 cursor addressing, erasing and scrolling
-// margins. Typed lines are read in canonical mode with the terminal's own echo; since the echo
-// knows nothing of narrow regions, the rows of the region are repainted from the model after
-// every line.
+// margins. The terminal's own echo and line editing are off, since they know nothing of narrow
+// regions and would put cursor keys into the answer: each key is taken here, the answer edited
+// in the model and the model drawn.
 #include "console/terminal_console.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "console/break_key.h"
+#include "console/screen_signals.h"
 
 namespace qelta {
 
@@ -16,9 +20,14 @@ namespace {
 
 // The model never holds a control character, so this never matches a cell.
 constexpr char kUnknownCell = '\0';
+constexpr std::string_view kWindowTooSmall = "Please make the window at least 80 x 24";
+// Longer control sequences are still consumed whole, but never taken for a key.
+constexpr std::size_t kLongestSequence = 16;
 
-// Attributes off, full-screen margins, cursor shown, cursor below the prompt area.
-constexpr std::string_view kRestore = "\x1b[0m\x1b[r\x1b[?25h\x1b[25;1H\r\n";
+constexpr char kEscape = '\x1b';
+constexpr char kBackspace = '\b';
+constexpr char kDelete = '\x7f';
+constexpr char kEndOfText = '\x04';
 
 std::size_t at(int column, int row) {
   return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
@@ -30,16 +39,10 @@ TerminalConsole::TerminalConsole(int input, int output) : input_(input), output_
   shown_.fill(kUnknownCell);
   pending_.reserve(4096);
   model_.setScrollObserver(this);
-  if (tcgetattr(input_, &saved_) == 0) {
-    haveSettings_ = true;
-    termios settings = saved_;
-    settings.c_lflag |= ICANON | ECHO | ECHOE | ISIG;
-    settings.c_iflag |= ICRNL;
-    if (settings.c_lflag != saved_.c_lflag || settings.c_iflag != saved_.c_iflag) {
-      tcsetattr(input_, TCSANOW, &settings);
-    }
-  }
-  setTerminalRestore(output_, kRestore, input_, haveSettings_ ? &saved_ : nullptr);
+  installScreenSignals();
+  haveSettings_ = tcgetattr(input_, &saved_) == 0;
+  enterTerminalMode();
+  fitToWindow();
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -48,12 +51,88 @@ TerminalConsole::~TerminalConsole() {
   restoreTerminal();
 }
 
+void TerminalConsole::enterTerminalMode() {
+  if (haveSettings_) {
+    termios settings = saved_;
+    settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    settings.c_lflag |= ISIG;
+    settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+    tcsetattr(input_, TCSANOW, &settings);
+  }
+  setRestore();
+}
+
+// Attributes off, margins the whole window, cursor shown and put on the line below the screen.
+void TerminalConsole::setRestore() {
+  const std::string bytes =
+      "\x1b[0m\x1b[r\x1b[?25h\x1b[" + std::to_string(model_.rows()) + ";1H\r\n";
+  setTerminalRestore(output_, bytes, input_, haveSettings_ ? &saved_ : nullptr);
+}
+
+void TerminalConsole::takeSignals() {
+  if (!screenSignalsPending()) return;
+  const ScreenSignals signals = takeScreenSignals();
+  // A stop put the terminal back as the shell wants it; it is taken over again.
+  if (signals.continued) enterTerminalMode();
+  if (signals.continued || signals.resized) fitToWindow();
+}
+
+void TerminalConsole::fitToWindow() {
+  winsize size{};
+  if (ioctl(output_, TIOCGWINSZ, &size) == 0 && size.ws_col != 0 && size.ws_row != 0) {
+    windowColumns_ = size.ws_col;
+    windowRows_ = size.ws_row;
+  }
+  fits_ = windowColumns_ >= kScreenColumns && windowRows_ >= kFewestScreenRows;
+  if (!fits_) {
+    showWindowTooSmall();
+    return;
+  }
+  const int moved = model_.setRows(std::min(windowRows_, kScreenRows));
+  setRestore();
+  if (reading_) {
+    // The answer follows the rows it stands on; on a shorter region it may have to be cut.
+    const Region& region = model_.region();
+    answer_.row = std::clamp(answer_.row - moved, region.top, region.bottom);
+    answer_.text.resize(std::min(answer_.text.size(), answerCapacity()));
+    answer_.cursor = std::min(answer_.cursor, answer_.text.size());
+    showAnswer(0);
+  }
+  redrawAll();
+}
+
+void TerminalConsole::redrawAll() {
+  pending_ += "\x1b[0m\x1b[r\x1b[H\x1b[2J";
+  shown_.fill(' ');
+  marginTop_ = 0;
+  marginBottom_ = 0;
+  terminalColumn_ = 1;
+  terminalRow_ = 1;
+  draw();
+  flush();
+}
+
+void TerminalConsole::showWindowTooSmall() {
+  pending_ += "\x1b[0m\x1b[r\x1b[H\x1b[2J";
+  pending_ += kWindowTooSmall.substr(0, static_cast<std::size_t>(windowColumns_));
+  shown_.fill(kUnknownCell);
+  marginTop_ = 0;
+  marginBottom_ = 0;
+  terminalColumn_ = 0;
+  terminalRow_ = 0;
+  flush();
+}
+
 void TerminalConsole::clearScreen() {
   checkBreakKey();
+  takeSignals();
   model_.clearScreen();
+  if (!fits_) return;
   pending_ += "\x1b[0m\x1b[r\x1b[H\x1b[2J";
-  marginTop_ = 1;
-  marginBottom_ = kScreenRows;
+  marginTop_ = 0;
+  marginBottom_ = 0;
   terminalColumn_ = 1;
   terminalRow_ = 1;
   shown_.fill(' ');
@@ -63,11 +142,13 @@ void TerminalConsole::clearScreen() {
 // costs only the digits that change.
 void TerminalConsole::openRegion(const Region& region) {
   checkBreakKey();
+  takeSignals();
   model_.openRegion(region);
 }
 
 void TerminalConsole::write(std::string_view text) {
   checkBreakKey();
+  takeSignals();
   model_.write(text);
   draw();
   flush();
@@ -75,6 +156,7 @@ void TerminalConsole::write(std::string_view text) {
 
 void TerminalConsole::endLine() {
   checkBreakKey();
+  takeSignals();
   model_.endLine();
   draw();
   flush();
@@ -82,53 +164,227 @@ void TerminalConsole::endLine() {
 
 LineStatus TerminalConsole::readLine(std::string& line, std::size_t keep) {
   checkBreakKey();
-  const Region region = model_.region();
+  takeSignals();
+  // A prompt that filled its row's last column puts the answer on the next row, as the wrap of
+  // the first typed character would.
+  const bool startsOnNextRow = model_.wrapPending();
+  if (startsOnNextRow) model_.endLine();
+  answer_ = Answer{};
+  answer_.column = model_.cursorColumn();
+  answer_.row = model_.cursorRow();
+  reading_ = true;
   draw();
-  // The echo scrolls only the region's rows when it runs past their bottom.
-  setMargins(region.top, region.bottom);
-  moveTo(model_.cursorColumn(), model_.cursorRow());
   flush();
 
-  line.clear();
-  reading_ = true;
-  bool any = false;
-  for (int c = nextTypedByte(); c >= 0; c = nextTypedByte()) {
-    any = true;
-    if (c == '\n') break;
-    const char typed = static_cast<char>(c);
-    if (line.size() < keep) line += typed;
-    model_.write(std::string_view(&typed, 1));
+  KeyResult result = KeyResult::Editing;
+  while (result == KeyResult::Editing) {
+    const int byte = nextTypedByte();
+    if (byte < 0) {
+      result = KeyResult::Ended;
+      break;
+    }
+    result = takeByte(static_cast<unsigned char>(byte));
+    // A pasted line is drawn once, not once a character.
+    if (result == KeyResult::Editing && typedStart_ == typedEnd_) {
+      draw();
+      flush();
+    }
   }
-  if (any) model_.endLine();
   reading_ = false;
 
-  forgetRows(region.top, region.bottom);
+  // The cursor goes where the answer ends; Enter then moves it to the start of the next line.
+  const std::string& text = answer_.text;
+  if (result == KeyResult::Ended) {
+    model_.moveCursor(answerColumn(text.size()), answerRow(text.size()));
+  } else if (!text.empty()) {
+    model_.moveCursor(answerColumn(text.size() - 1), answerRow(text.size() - 1));
+    model_.write(text.substr(text.size() - 1));
+    model_.endLine();
+  } else if (!startsOnNextRow) {
+    model_.endLine();
+  }
   draw();
   flush();
-  if (!any) return LineStatus::Ended;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (result == KeyResult::Ended) return LineStatus::Ended;
+  line.assign(text, 0, std::min(keep, text.size()));
   return LineStatus::Read;
 }
 
 int TerminalConsole::nextTypedByte() {
   while (typedStart_ == typedEnd_) {
-    ssize_t count;
+    takeSignals();
+    pollfd waits[2] = {{input_, POLLIN, 0}, {screenSignalDescriptor(), POLLIN, 0}};
+    const nfds_t count = waits[1].fd >= 0 ? 2 : 1;
+    int ready;
     {
       BreakableWait wait;
-      count = ::read(input_, typed_.data(), typed_.size());
+      ready = poll(waits, count, -1);
     }
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return -1;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return -1;
+    if (waits[0].revents == 0) continue;
+    ssize_t bytes;
+    {
+      BreakableWait wait;
+      bytes = ::read(input_, typed_.data(), typed_.size());
+    }
+    if (bytes < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (bytes <= 0) return -1;
     typedStart_ = 0;
-    typedEnd_ = static_cast<std::size_t>(count);
+    typedEnd_ = static_cast<std::size_t>(bytes);
   }
   return static_cast<unsigned char>(typed_[typedStart_++]);
+}
+
+TerminalConsole::KeyResult TerminalConsole::takeByte(unsigned char byte) {
+  const char c = static_cast<char>(byte);
+  const bool carriageReturnBefore = afterCarriageReturn_;
+  afterCarriageReturn_ = false;
+  switch (escape_) {
+    case Escape::Started:
+      if (c == '[') {
+        escape_ = Escape::ControlSequence;
+        sequence_.clear();
+      } else if (c == 'O') {
+        escape_ = Escape::SingleShift;
+      } else if (c != kEscape) {
+        // Alt with a key: neither is part of the answer.
+        escape_ = Escape::None;
+      }
+      return KeyResult::Editing;
+    case Escape::ControlSequence:
+      if (byte >= 0x20 && byte <= 0x3f) {
+        if (sequence_.size() < kLongestSequence) sequence_ += c;
+        return KeyResult::Editing;
+      }
+      escape_ = Escape::None;
+      if (byte >= 0x40 && byte <= 0x7e) {
+        if (sequence_.size() < kLongestSequence) takeControlSequence(c);
+        return KeyResult::Editing;
+      }
+      // A control character breaks the sequence off and counts on its own.
+      break;
+    case Escape::SingleShift:
+      escape_ = Escape::None;
+      sequence_.clear();
+      if (byte >= 0x40 && byte <= 0x7e) {
+        takeControlSequence(c);
+        return KeyResult::Editing;
+      }
+      break;
+    case Escape::None:
+      break;
+  }
+
+  if (c == '\r') {
+    afterCarriageReturn_ = true;
+    return KeyResult::Entered;
+  }
+  if (c == '\n') return carriageReturnBefore ? KeyResult::Editing : KeyResult::Entered;
+  if (c == kEscape) {
+    escape_ = Escape::Started;
+  } else if (c == kBackspace || c == kDelete) {
+    if (answer_.cursor > 0) {
+      --answer_.cursor;
+      erase(answer_.cursor);
+    }
+  } else if (c == kEndOfText) {
+    if (answer_.text.empty()) return KeyResult::Ended;
+  } else if (c == '\t' || byte >= 0x20) {
+    insert(c);
+  }
+  return KeyResult::Editing;
+}
+
+// Cursor keys in both the normal (CSI) and the application (SS3) form, with or without
+// modifiers; Home, End and Delete also as numbered keys. Every other key is dropped.
+void TerminalConsole::takeControlSequence(char final) {
+  const std::string parameter = sequence_.substr(0, sequence_.find(';'));
+  std::size_t& cursor = answer_.cursor;
+  if (final == '~')
+    final = parameter == "1" || parameter == "7"   ? 'H'
+            : parameter == "4" || parameter == "8" ? 'F'
+            : parameter == "3"                     ? 'P'
+                                                   : '\0';
+  switch (final) {
+    case 'D':
+      if (cursor > 0) --cursor;
+      break;
+    case 'C':
+      if (cursor < answer_.text.size()) ++cursor;
+      break;
+    case 'H':
+      cursor = 0;
+      break;
+    case 'F':
+      cursor = answer_.text.size();
+      break;
+    case 'P':
+      if (cursor < answer_.text.size()) erase(cursor);
+      return;
+    default:
+      return;
+  }
+  placeAnswerCursor();
+}
+
+void TerminalConsole::insert(char typed) {
+  if (answer_.text.size() >= answerCapacity()) return;
+  answer_.text.insert(answer_.cursor, 1, typed);
+  ++answer_.cursor;
+  showAnswer(answer_.cursor - 1);
+}
+
+void TerminalConsole::erase(std::size_t from) {
+  answer_.text.erase(from, 1);
+  showAnswer(from);
+}
+
+// The answer may fill the region from its first cell to the last but one, the last being where
+// the cursor waits after it; rows above it scroll away as it grows.
+std::size_t TerminalConsole::answerCapacity() const {
+  const Region& region = model_.region();
+  const int width = region.right - region.left + 1;
+  const int cells = (region.bottom - region.top) * width + (region.right - answer_.column) + 1;
+  return cells > 1 ? static_cast<std::size_t>(cells - 1) : 0;
+}
+
+int TerminalConsole::answerColumn(std::size_t at) const {
+  const Region& region = model_.region();
+  const auto width = static_cast<std::size_t>(region.right - region.left + 1);
+  const std::size_t offset = static_cast<std::size_t>(answer_.column - region.left) + at;
+  return region.left + static_cast<int>(offset % width);
+}
+
+int TerminalConsole::answerRow(std::size_t at) const {
+  const Region& region = model_.region();
+  const auto width = static_cast<std::size_t>(region.right - region.left + 1);
+  const std::size_t offset = static_cast<std::size_t>(answer_.column - region.left) + at;
+  return answer_.row + static_cast<int>(offset / width);
+}
+
+void TerminalConsole::showAnswer(std::size_t from) {
+  const std::size_t end = answer_.text.size();
+  while (answerRow(end) > model_.region().bottom && answer_.row > model_.region().top) {
+    model_.scrollUp();
+    --answer_.row;
+  }
+  model_.moveCursor(answerColumn(from), answerRow(from));
+  model_.write(std::string_view(answer_.text).substr(from));
+  // The cell after the end is left by a deleted character.
+  model_.moveCursor(answerColumn(end), answerRow(end));
+  model_.write(" ");
+  placeAnswerCursor();
+}
+
+void TerminalConsole::placeAnswerCursor() {
+  model_.moveCursor(answerColumn(answer_.cursor), answerRow(answer_.cursor));
 }
 
 // A full-width region scrolls on the terminal too, inside margins set to its rows; a narrower
 // one is redrawn from the model by the next drawing.
 void TerminalConsole::beforeScroll(const Region& region) {
-  if (reading_ || region.left != 1 || region.right != kScreenColumns) return;
+  if (!fits_ || region.left != 1 || region.right != kScreenColumns) return;
   drawCells();
   setMargins(region.top, region.bottom);
   moveTo(1, region.bottom);
@@ -144,12 +400,13 @@ void TerminalConsole::beforeScroll(const Region& region) {
 }
 
 void TerminalConsole::draw() {
+  if (!fits_) return;
   drawCells();
   moveTo(model_.cursorColumn(), model_.cursorRow());
 }
 
 void TerminalConsole::drawCells() {
-  for (int row = 1; row <= kScreenRows; ++row) drawRow(row);
+  for (int row = 1; row <= model_.rows(); ++row) drawRow(row);
 }
 
 void TerminalConsole::drawRow(int row) {
@@ -163,7 +420,8 @@ void TerminalConsole::drawRow(int row) {
   const auto tail = want.find_last_not_of(' ');
   const int blankFrom = tail == std::string_view::npos ? 0 : static_cast<int>(tail) + 1;
 
-  // Blanks up to the end of the row are erased rather than written.
+  // Blanks up to the end of the row are erased rather than written; on a wider window the
+  // erase also clears the columns right of the screen, which are never used.
   int end = last + 1;
   const bool erase = end > blankFrom;
   if (erase) end = first > blankFrom ? first : blankFrom;
@@ -201,14 +459,6 @@ void TerminalConsole::setMargins(int top, int bottom) {
   marginTop_ = top;
   marginBottom_ = bottom;
   // Setting the margins moves the cursor; where to depends on the terminal's origin mode.
-  terminalColumn_ = 0;
-  terminalRow_ = 0;
-}
-
-void TerminalConsole::forgetRows(int top, int bottom) {
-  for (int row = top; row <= bottom; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) shown_[at(column, row)] = kUnknownCell;
-  }
   terminalColumn_ = 0;
   terminalRow_ = 0;
 }

@@ -53,7 +53,7 @@ bool sameNodeTest(const AnalysisContext& context, int i, int j) {
 }
 
 bool noInformativeDataTest(const AnalysisContext& context, int j) {
-  const int m = context.characterCount;
+  const std::uint32_t m = context.characterCount;
   return context.recodedCensus.missingPerTaxon[static_cast<std::size_t>(j)] == m ||
          context.originalCensus.missingPerTaxon[static_cast<std::size_t>(j)] == m;
 }

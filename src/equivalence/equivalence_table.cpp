@@ -1,6 +1,8 @@
 // The table of taxonomic equivalents, one row per index taxon, and the key to its classes.
 #include "equivalence/equivalence_table.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "equivalence/classification.h"
@@ -20,7 +22,7 @@ constexpr std::string_view kContinuationIndent = "                  ";
 // continuation line 12.
 constexpr int kItemsPerLine = 12;
 
-void writeRowPrefix(ReportFile& report, int taxon, std::uint16_t missing, int characterCount) {
+void writeRowPrefix(ReportFile& report, int taxon, std::uint32_t missing, int characterCount) {
   if (taxon < 10) report.text(" ");
   report.integer(static_cast<std::uint64_t>(taxon)).text(" ");
   // A matrix without characters has no share to give; the helper writes a zero denominator as
@@ -32,34 +34,58 @@ void writeRowPrefix(ReportFile& report, int taxon, std::uint16_t missing, int ch
   report.text(" : ");
 }
 
-std::string_view itemSuffix(const PairClassification& pair) {
-  switch (pair.equivalenceClass) {
+char classLetter(EquivalenceClass equivalenceClass) {
+  switch (equivalenceClass) {
     case EquivalenceClass::A:
-      return "A* ";
+      return 'A';
     case EquivalenceClass::B:
-      if (pair.sameNode) return pair.noInformativeData ? "B*! " : "B* ";
-      return pair.noInformativeData ? "B! " : "B ";
+      return 'B';
     case EquivalenceClass::C:
-      if (pair.sameNode) return pair.noInformativeData ? "C*! " : "C* ";
-      return pair.noInformativeData ? "C! " : "C ";
+      return 'C';
     case EquivalenceClass::D:
-      return "D ";
+      return 'D';
     case EquivalenceClass::E:
-      return "E ";
     case EquivalenceClass::NotEquivalent:
       break;
   }
-  return "";
+  return 'E';
+}
+
+// The class letter, then "*" before "!", then the blank that ends the item.
+void writeItem(ReportFile& report, const EquivalentEntry& entry) {
+  char item[4];
+  std::size_t length = 0;
+  item[length++] = entry.equivalenceClass;
+  if (entry.sameNode) item[length++] = '*';
+  if (entry.noInformativeData) item[length++] = '!';
+  item[length++] = ' ';
+  report.integer(entry.taxon).text(std::string_view(item, length));
 }
 
 }  // namespace
 
-void writeEquivalenceTable(AnalysisContext& context, const MissingCensus& rowCensus) {
-  ReportFile& report = context.reportFile;
+EquivalenceTable tabulateEquivalents(const AnalysisContext& context,
+                                     const MissingCensus& rowCensus) {
   const int n = context.taxonCount;
-  const int m = context.characterCount;
   const PairEngine engine(context);
+  EquivalenceTable table;
+  table.reserve(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) {
+    EquivalenceRow& row = table.emplace_back();
+    row.taxon = static_cast<std::uint16_t>(i);
+    row.missing = rowCensus.missingPerTaxon[static_cast<std::size_t>(i)];
+    for (int j = 1; j <= n; ++j) {
+      if (j == i) continue;
+      const PairClassification pair = engine.classify(i, j);
+      if (pair.equivalenceClass == EquivalenceClass::NotEquivalent) continue;
+      row.equivalents.push_back({static_cast<std::uint16_t>(j), classLetter(pair.equivalenceClass),
+                                 pair.sameNode, pair.noInformativeData});
+    }
+  }
+  return table;
+}
 
+void writeEquivalenceTable(ReportFile& report, const EquivalenceTable& table, int characterCount) {
   report.endLine();
   report.text(kDoubleRule).endLine();
   report.text("Taxonomic Equivalence and Scope for Safe Taxonomic Reduction").endLine();
@@ -67,27 +93,32 @@ void writeEquivalenceTable(AnalysisContext& context, const MissingCensus& rowCen
   report.text("Index  ? % (n)  :      Equivalents").endLine();
   report.text(kSingleRule).endLine();
 
-  for (int i = 1; i <= n; ++i) {
-    writeRowPrefix(report, i, rowCensus.missingPerTaxon[static_cast<std::size_t>(i)], m);
+  for (const EquivalenceRow& row : table) {
+    writeRowPrefix(report, row.taxon, row.missing, characterCount);
     int itemCounter = 0;
-    bool anyItem = false;
-    for (int j = 1; j <= n; ++j) {
-      if (j == i) continue;
-      const PairClassification pair = engine.classify(i, j);
-      if (pair.equivalenceClass == EquivalenceClass::NotEquivalent) continue;
+    for (const EquivalentEntry& entry : row.equivalents) {
       if (++itemCounter == kItemsPerLine) {
         report.endLine().text(kContinuationIndent);
         itemCounter = 0;
       }
-      anyItem = true;
-      report.integer(static_cast<std::uint64_t>(j)).text(itemSuffix(pair));
+      writeItem(report, entry);
     }
-    if (!anyItem) report.text("None");
+    if (row.equivalents.empty()) report.text("None");
     report.endLine();
   }
 
   report.text(kDoubleRule).endLine();
   report.endLine();
+}
+
+void reportOriginalEquivalents(AnalysisContext& context) {
+  context.originalTable = tabulateEquivalents(context, context.originalCensus);
+  writeEquivalenceTable(context.reportFile, context.originalTable, context.characterCount);
+}
+
+void reportRecodedEquivalents(AnalysisContext& context) {
+  context.recodedTable = tabulateEquivalents(context, context.recodedCensus);
+  writeEquivalenceTable(context.reportFile, *context.recodedTable, context.characterCount);
 }
 
 void writeEquivalenceKey(ReportFile& report) {

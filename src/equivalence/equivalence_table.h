@@ -1,15 +1,26 @@
 // The table of taxonomic equivalents and its key.
 #pragma once
 
+#include "matrix/run_records.h"
+
 namespace qelta {
 
 struct AnalysisContext;
-struct MissingCensus;
 class ReportFile;
 
+// Classifies every pair of taxa of the context's matrix, the rows in the report's order.
 // `rowCensus` supplies each row's count of "?": the original census for the matrix as read,
 // the recoded census for the recoded matrix.
-void writeEquivalenceTable(AnalysisContext& context, const MissingCensus& rowCensus);
+EquivalenceTable tabulateEquivalents(const AnalysisContext& context,
+                                     const MissingCensus& rowCensus);
+// The table's block of the report, for a matrix of m characters.
+void writeEquivalenceTable(ReportFile& report, const EquivalenceTable& table, int characterCount);
+
+// The phases: the table of the matrix as read into context.originalTable, and that of the
+// recoded matrix into context.recodedTable, each written to the report.
+void reportOriginalEquivalents(AnalysisContext& context);
+void reportRecodedEquivalents(AnalysisContext& context);
+
 void writeEquivalenceKey(ReportFile& report);
 
 }  // namespace qelta

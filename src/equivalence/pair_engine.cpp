@@ -12,7 +12,7 @@ namespace qelta {
 namespace {
 
 constexpr std::size_t kWordBits = 64;
-constexpr std::size_t kMaxWords = (kMaxCharacters + kWordBits - 1) / kWordBits;
+constexpr std::size_t kMaxWords = (std::size_t{kMaxCharacters} + kWordBits - 1) / kWordBits;
 // Enough bit planes to tell all 256 byte values apart.
 constexpr std::size_t kMaxPlanes = 8;
 

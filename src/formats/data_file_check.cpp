@@ -1,6 +1,7 @@
 // The checks of a data file before the run goes on with it.
 #include "formats/data_file_check.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -31,10 +32,9 @@ std::optional<std::string> checkLegacyFile(AnalysisContext& context) {
 void takeMatrix(AnalysisContext& context, ParsedMatrix& parsed) {
   context.taxonCount = static_cast<std::uint16_t>(parsed.taxonCount);
   context.characterCount = static_cast<std::uint16_t>(parsed.characterCount);
+  context.matrix.resize(parsed.taxonCount, parsed.characterCount);
   for (int taxon = 0; taxon < parsed.taxonCount; ++taxon) {
-    for (int character = 0; character < parsed.characterCount; ++character) {
-      context.matrix.setSymbol(taxon + 1, character + 1, parsed.cell(taxon, character));
-    }
+    std::copy_n(&parsed.cell(taxon, 0), parsed.characterCount, context.matrix.row(taxon + 1));
   }
   context.description = std::move(parsed.description);
 }

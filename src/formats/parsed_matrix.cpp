@@ -12,12 +12,13 @@ std::string shownSymbol(int c) {
 
 std::string countsExpected() {
   return "1 to " + std::to_string(kMaxTaxa) + " taxa and 1 to " + std::to_string(kMaxCharacters) +
-         " characters expected";
+         " characters, at most " + std::to_string(kMaxCells) + " cells, expected";
 }
 
 void checkCounts(int taxonCount, int characterCount) {
-  if (taxonCount < 1 || taxonCount > kMaxTaxa || characterCount < 1 ||
-      characterCount > kMaxCharacters) {
+  if (taxonCount < 1 || characterCount < 1 ||
+      !fitsStore(static_cast<std::uint64_t>(taxonCount),
+                 static_cast<std::uint64_t>(characterCount))) {
     throw ReadError{countsExpected()};
   }
 }

@@ -1,16 +1,16 @@
 // The one record of run state, created when the run starts and passed to every phase.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "matrix/character_matrix.h"
 #include "matrix/data_file.h"
 #include "matrix/matrix_description.h"
-#include "missing/census.h"
-#include "missing/concentration.h"
+#include "matrix/run_records.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "recode/state_tally.h"
 #include "report/report_file.h"
 
 namespace qelta {
@@ -37,6 +37,17 @@ struct AnalysisContext {
   MissingCensus recodedCensus;
   ConcentrationIndices concentration;
   StateTally tally;
+
+  // The tables of equivalents as written: of the matrix as read, and of the recoded matrix when
+  // the report has that second table.
+  EquivalenceTable originalTable;
+  std::optional<EquivalenceTable> recodedTable;
+
+  // The randomisation test: its settings, and its outcome once it has run.
+  std::uint32_t replicates = kDefaultReplicates;
+  std::optional<std::uint64_t> seed;  // unset: taken from the clock
+  unsigned threads = 0;               // 0: every core of the machine
+  std::optional<RandomisationResult> randomisation;
 
   Console& console;
   Clock& clock;

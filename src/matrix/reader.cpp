@@ -1,7 +1,6 @@
 // Reading the data file into the matrix, echoing the head of the report.
 #include "matrix/reader.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,17 +25,19 @@ bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
+// A count beyond 16 bits is no count: it becomes 0, which the limits refuse, rather than a
+// clamped 65535 that they might accept.
 std::uint16_t toCount(std::int32_t value) {
-  return static_cast<std::uint16_t>(std::clamp<std::int32_t>(value, 0, 65535));
+  return value < 0 || value > 65535 ? 0 : static_cast<std::uint16_t>(value);
 }
 
-// The counts as far as the store reaches, so that odd counts can neither overrun it nor make a
-// row that never ends.
+// The counts as far as the store can reach, so that odd counts can neither overrun it nor make
+// a row that never ends.
 int taxaInStore(const AnalysisContext& context) {
-  return std::min<int>(context.taxonCount, kMaxTaxa);
+  return fitsStore(context.taxonCount, context.characterCount) ? context.taxonCount : 0;
 }
 int charactersInStore(const AnalysisContext& context) {
-  return std::min<int>(context.characterCount, kMaxCharacters);
+  return fitsStore(context.taxonCount, context.characterCount) ? context.characterCount : 0;
 }
 
 // The title is the rest of the counts line; empty when that line ends right after m.
@@ -295,8 +296,9 @@ bool readMatrix(AnalysisContext& context, ReaderQuestions& questions) {
   DataFile& file = context.dataFile;
   ReportFile& report = context.reportFile;
   CharacterMatrix& matrix = context.matrix;
-  const int taxa = taxaInStore(context);
-  const int characters = charactersInStore(context);
+  matrix.resize(taxaInStore(context), charactersInStore(context));
+  const int taxa = matrix.taxonCount();
+  const int characters = matrix.characterCount();
 
   writeHeader(context);
   bool present = false;

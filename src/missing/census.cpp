@@ -7,7 +7,7 @@ namespace qelta {
 
 namespace {
 
-std::uint32_t pairsAmong(std::uint32_t taxa) {
+std::uint64_t pairsAmong(std::uint64_t taxa) {
   return taxa < 2 ? 0 : taxa * (taxa - 1) / 2;
 }
 
@@ -20,15 +20,14 @@ void countMissing(const AnalysisContext& context, MissingCensus& census) {
 
   for (int taxon = 1; taxon <= taxa; ++taxon) {
     const char* cells = context.matrix.row(taxon);
-    std::uint16_t inRow = 0;
+    std::uint32_t inRow = 0;
     for (int character = 1; character <= characters; ++character) {
       if (cells[character - 1] == kMissing) {
         ++inRow;
         ++census.missingPerCharacter[static_cast<std::size_t>(character)];
       }
     }
-    census.missingPerTaxon[static_cast<std::size_t>(taxon)] =
-        static_cast<std::uint16_t>(census.missingPerTaxon[static_cast<std::size_t>(taxon)] + inRow);
+    census.missingPerTaxon[static_cast<std::size_t>(taxon)] += inRow;
     census.totalMissing += inRow;
   }
 
@@ -37,14 +36,14 @@ void countMissing(const AnalysisContext& context, MissingCensus& census) {
   // taxa that have a state: the same count as trying every pair, without the n^2 m loop.
   const auto allPairs = pairsAmong(context.taxonCount);
   for (int character = 1; character <= characters; ++character) {
-    const std::uint16_t missing = census.missingPerCharacter[static_cast<std::size_t>(character)];
+    const std::uint32_t missing = census.missingPerCharacter[static_cast<std::size_t>(character)];
     if (missing == 0) {
       ++census.charactersWithoutMissing;
       continue;
     }
     ++census.charactersByMissingCount[missing];
     census.uninformativeComparisons +=
-        allPairs - pairsAmong(static_cast<std::uint32_t>(context.taxonCount - missing));
+        allPairs - pairsAmong(std::uint64_t{context.taxonCount} - missing);
   }
 }
 
@@ -52,20 +51,10 @@ void countMissing(const AnalysisContext& context, MissingCensus& census) {
 
 void takeOriginalCensus(AnalysisContext& context) {
   MissingCensus& census = context.originalCensus;
-  MissingCensus& recoded = context.recodedCensus;
-  census.totalMissing = 0;
-  census.charactersWithoutMissing = 0;
-  census.pairwiseComparisons = 0;
-  census.uninformativeComparisons = 0;
-  for (std::size_t k = 1; k <= context.taxonCount; ++k) {
-    census.missingPerTaxon[k] = 0;
-    census.charactersByMissingCount[k] = 0;
-    // The recoded census adds onto these, and until it is taken they tell the equivalence
-    // table that no taxon has lost its data to recoding.
-    recoded.missingPerTaxon[k] = 0;
-    recoded.charactersByMissingCount[k] = 0;
-  }
-  for (std::size_t j = 1; j <= context.characterCount; ++j) census.missingPerCharacter[j] = 0;
+  census.reset(context.taxonCount, context.characterCount);
+  // The recoded census adds onto its per-taxon counts and histogram, and until it is taken they
+  // tell the equivalence table that no taxon has lost its data to recoding.
+  context.recodedCensus.reset(context.taxonCount, context.characterCount);
 
   countMissing(context, census);
   census.pairwiseComparisons = pairsAmong(context.taxonCount) * context.characterCount;
@@ -76,7 +65,7 @@ void takeRecodedCensus(AnalysisContext& context) {
   census.totalMissing = 0;
   census.charactersWithoutMissing = 0;
   census.uninformativeComparisons = 0;
-  for (std::size_t j = 1; j <= context.characterCount; ++j) census.missingPerCharacter[j] = 0;
+  census.missingPerCharacter.assign(std::size_t{context.characterCount} + 1, 0);
 
   // The per-taxon counts and the histogram were zeroed by the original census; recoding keeps
   // n and m, so the pairwise count is the original one and is not taken again.

@@ -9,7 +9,7 @@ namespace qelta {
 
 namespace {
 
-std::uint64_t pairsWithin(std::uint16_t count) {
+std::uint64_t pairsWithin(std::uint32_t count) {
   const std::uint64_t x = count;
   return x == 0 ? 0 : x * (x - 1);
 }
@@ -27,10 +27,11 @@ std::uint64_t product(double index, std::uint32_t divisor) {
 
 void countMissing(const CharacterMatrix& matrix, int taxonCount, int characterCount,
                   MissingTotals& totals) {
-  totals = MissingTotals{};
+  totals.perTaxon.assign(static_cast<std::size_t>(taxonCount) + 1, 0);
+  totals.perCharacter.assign(static_cast<std::size_t>(characterCount) + 1, 0);
   for (int taxon = 1; taxon <= taxonCount; ++taxon) {
     const char* cells = matrix.row(taxon);
-    std::uint16_t inRow = 0;
+    std::uint32_t inRow = 0;
     for (int character = 1; character <= characterCount; ++character) {
       if (cells[character - 1] != kMissing) continue;
       ++inRow;

@@ -4,20 +4,15 @@
 // alongside the three reals.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "matrix/character_matrix.h"
+#include "matrix/run_records.h"
 
 namespace qelta {
 
 struct AnalysisContext;
-
-struct ConcentrationIndices {
-  double matrixConcentration = 0;
-  double taxonConcentration = 0;
-  double characterConcentration = 0;
-};
 
 // The numerators of the three indices: over all "?" cells, the number of other "?" cells in
 // the same row or column, in the same row, and in the same column.
@@ -31,10 +26,11 @@ struct ConcentrationSums {
 // The number of "?" in each row and each column of a matrix, numbered from 1; entry 0 is
 // unused.
 struct MissingTotals {
-  std::array<std::uint16_t, kMaxTaxa + 1> perTaxon{};
-  std::array<std::uint16_t, kMaxCharacters + 1> perCharacter{};
+  std::vector<std::uint32_t> perTaxon;
+  std::vector<std::uint32_t> perCharacter;
 };
 
+// Sizes `totals` for n taxa and m characters and counts the "?" of taxa 1..n by characters 1..m.
 void countMissing(const CharacterMatrix& matrix, int taxonCount, int characterCount,
                   MissingTotals& totals);
 

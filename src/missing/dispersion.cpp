@@ -19,13 +19,13 @@ struct DispersionBlock {
   bool mayBeEmpty;
 };
 
-void writeCharacterCount(ReportFile& report, std::uint16_t characters) {
+void writeCharacterCount(ReportFile& report, std::uint32_t characters) {
   report.field(characters, 3).text(characters == 1 ? " character" : " characters").endLine();
 }
 
 // `pairwiseComparisons` comes separately because only the original census counts it.
 void writeDispersion(AnalysisContext& context, const MissingCensus& census,
-                     std::uint32_t pairwiseComparisons, const DispersionBlock& block) {
+                     std::uint64_t pairwiseComparisons, const DispersionBlock& block) {
   ReportFile& report = context.reportFile;
   const std::uint64_t taxa = context.taxonCount;
   const std::uint64_t characters = context.characterCount;
@@ -43,7 +43,7 @@ void writeDispersion(AnalysisContext& context, const MissingCensus& census,
     writeCharacterCount(report, census.charactersWithoutMissing);
   }
   for (std::size_t k = 1; k <= context.taxonCount; ++k) {
-    const std::uint16_t count = census.charactersByMissingCount[k];
+    const std::uint32_t count = census.charactersByMissingCount[k];
     if (count == 0) continue;
     if (k < 10) report.text(" ");
     report.integer(k).text("   ");
@@ -64,7 +64,7 @@ void writeDispersion(AnalysisContext& context, const MissingCensus& census,
   report.text("Uninformative between-taxon pairwise comparisons = ")
       .integer(census.uninformativeComparisons)
       .text(" (")
-      .fixed(100 * std::uint64_t{census.uninformativeComparisons}, pairwiseComparisons, 6, 3)
+      .fixed(100 * census.uninformativeComparisons, pairwiseComparisons, 6, 3)
       .text("%)")
       .endLine();
   report.endLine();

@@ -3,6 +3,7 @@
 // plain face writes the same text in order for pipes and logs; tests use a scripted console.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ struct Region {
 
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
+// A window of 24 rows also gets the screen: its regions end on row 24.
+inline constexpr int kFewestScreenRows = 24;
 
 inline constexpr Region kWholeScreen{1, 1, 80, 25};
 inline constexpr Region kPromptArea{1, 14, 80, 25};
@@ -46,9 +49,21 @@ class Console {
   // Reads one typed line (echoed, ended by Enter) and keeps at most its first `keep`
   // characters in `line`; the rest of the line is read and dropped.
   virtual LineStatus readLine(std::string& line, std::size_t keep) = 0;
+  // Reads one typed line as readLine does, but passes over the blanks and tabs it begins with,
+  // however many, and keeps at most `keep` characters of what follows them. A face that reads
+  // from a stream overrides this so that a long run of blanks is never held.
+  virtual LineStatus readLineAfterBlanks(std::string& line, std::size_t keep) {
+    const LineStatus status = readLine(line, std::string::npos);
+    line.erase(0, std::min(line.find_first_not_of(" \t"), line.size()));
+    if (line.size() > keep) line.resize(keep);
+    return status;
+  }
   // True when a redrawn region replaces what it showed (a real screen). A plain stream only
   // appends, so callers that redraw a region many times show less there.
   virtual bool redrawsInPlace() const = 0;
+  // True for the face that draws the screen on a terminal, where the user presses keys rather
+  // than feeding lines; some hints are meant for that user only.
+  virtual bool isTerminalFace() const { return false; }
 
   void writeLine(std::string_view text) {
     write(text);

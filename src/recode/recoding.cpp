@@ -32,7 +32,7 @@ void recodeCell(AnalysisContext& context, int taxon, int character, char symbol)
       .endLine();
 }
 
-std::uint8_t countOf(const StateTally& tally, int state) {
+std::uint32_t countOf(const StateTally& tally, int state) {
   return tally.stateCounts[static_cast<std::size_t>(state)];
 }
 

@@ -27,7 +27,7 @@ void tallyStates(AnalysisContext& context, int character) {
 void deriveStateCounts(StateTally& tally) {
   std::uint8_t distinct = 0;
   std::uint16_t shared = 0;
-  for (const std::uint8_t count : tally.stateCounts) {
+  for (const std::uint32_t count : tally.stateCounts) {
     if (count > 0) ++distinct;
     if (count > 1) ++shared;
   }

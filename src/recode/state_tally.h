@@ -2,20 +2,11 @@
 // consecutive from "0".
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include "matrix/run_records.h"
 
 namespace qelta {
 
 struct AnalysisContext;
-
-inline constexpr int kStateCount = 6;
-
-struct StateTally {
-  std::array<std::uint8_t, kStateCount> stateCounts{};
-  std::uint8_t distinctStates = 0;  // D: states held by at least one taxon
-  std::uint16_t sharedStates = 0;   // S: states held by more than one taxon
-};
 
 // The state that `symbol` stands for, 0 to 5, or -1 for "?" and every other symbol.
 int stateOfSymbol(char symbol);

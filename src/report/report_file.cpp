@@ -9,14 +9,11 @@ namespace {
 constexpr std::size_t kFlushSize = 1 << 16;
 }
 
-ReportFile::~ReportFile() {
-  if (file_ != nullptr) std::fclose(file_);
-}
-
 bool ReportFile::create(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  file_ = file;
+  file_.discard();
+  open_ = false;
+  error_.clear();
+  if (!file_.open(path, error_)) return false;
   buffer_.clear();
   open_ = true;
   inMemory_ = false;
@@ -55,8 +52,9 @@ ReportFile& ReportFile::endLine() {
 }
 
 void ReportFile::flushBuffer() {
-  if (file_ == nullptr || buffer_.empty()) return;
-  if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
+  if (!file_.isOpen() || buffer_.empty()) return;
+  // After one failed write the rest is dropped: the report is not put in place anyway.
+  if (!failed_ && !file_.write(buffer_, error_)) failed_ = true;
   buffer_.clear();
 }
 
@@ -65,10 +63,19 @@ bool ReportFile::close() {
   open_ = false;
   if (inMemory_) return !failed_;
   flushBuffer();
-  if (std::fflush(file_) != 0) failed_ = true;
-  if (std::fclose(file_) != 0) failed_ = true;
-  file_ = nullptr;
+  if (failed_ || !file_.commit(error_)) {
+    failed_ = true;
+    file_.discard();
+  }
   return !failed_;
+}
+
+void ReportFile::discard() {
+  if (!open_ || inMemory_) return;
+  file_.discard();
+  buffer_.clear();
+  open_ = false;
+  failed_ = true;
 }
 
 }  // namespace qelta

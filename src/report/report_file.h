@@ -1,13 +1,16 @@
 // The report: a plain-text file whose every line ends with CR LF, written through a few
-// chainable helpers. It is buffered in memory and flushed in large blocks; a failed write is
-// remembered so the run can tell the user that the report is incomplete. An in-memory report
-// keeps everything written, for tests and tools.
+// chainable helpers. It is buffered in memory and flushed in large blocks to a temporary file
+// that takes the report's name only when close() succeeds, so a failed, broken or abandoned run
+// leaves an earlier report as it was. A failed write is remembered so the run can tell the user
+// that the report is incomplete. An in-memory report keeps everything written, for tests and
+// tools.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "platform/output_file.h"
 
 namespace qelta {
 
@@ -18,9 +21,11 @@ class ReportFile {
   ReportFile() = default;
   ReportFile(const ReportFile&) = delete;
   ReportFile& operator=(const ReportFile&) = delete;
-  ~ReportFile();
+  // Without a successful close() the report's name stays as it was.
+  ~ReportFile() = default;
 
-  // Creates the file, or replaces it. False when it cannot be created.
+  // Starts the report that will be put at `path` (see OutputFile). False when it cannot be
+  // written there; error() tells why.
   bool create(const std::string& path);
   // Keeps the report in memory; contents() returns it.
   void openInMemory();
@@ -36,16 +41,22 @@ class ReportFile {
 
   // True when everything written so far reached the file.
   bool good() const { return !failed_; }
-  // Flushes and closes; true when the whole report was written.
+  // Flushes and closes; true when the whole report was written and is in place under its
+  // name. After a failed write nothing is put in place.
   bool close();
+  // Gives the report up: nothing is put in place.
+  void discard();
+  // Why the last create, write or close failed, as "NAME: reason".
+  const std::string& error() const { return error_; }
 
   const std::string& contents() const { return buffer_; }
 
  private:
   void flushBuffer();
 
-  std::FILE* file_ = nullptr;
+  OutputFile file_;
   std::string buffer_;
+  std::string error_;
   bool open_ = false;
   bool inMemory_ = false;
   bool failed_ = false;

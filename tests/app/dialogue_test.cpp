@@ -11,6 +11,7 @@
 #include "support/fixed_clock.h"
 #include "support/in_temp_dir.h"
 #include "support/scripted_console.h"
+#include "support/unprivileged.h"
 
 namespace qelta {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(DialogueTest, BannerFillsThirteenLines) {
                               "\n\n"
                               "         Safe Taxonomic Reduction and missing-entry analysis\n"
                               "         of cladistic data matrices\n"
-                              "         Help: README.md and the manual page qelta3(1)\n"
+                              "         Help: README.md, qelta3(1); the break key is Control-C\n"
                               "\n\n");
 }
 
@@ -71,8 +72,9 @@ TEST_F(DialogueTest, CountsOutsideTheLimitsAreRefused) {
       "  \r\n \r\n",
       "0 0\r\n",
       "0 5\r\nA 00000\r\n",
-      "100 5\r\n",
-      "5 601\r\n",
+      "65536 5\r\n",
+      "5 65536\r\n",
+      "16385 16384\r\n",
       "70000 5\r\n",
       "65541 5\r\n",
       "-3 5\r\n",
@@ -85,8 +87,8 @@ TEST_F(DialogueTest, CountsOutsideTheLimitsAreRefused) {
     EXPECT_FALSE(openDataFile(c)) << contents;
     EXPECT_EQ(transcript(),
               std::string("[prompt]Enter Input File Name: data.txt\n"
-                          "Error in Input file data.txt - 1 to 99 taxa and 1 to 600 characters "
-                          "expected\n"
+                          "Error in Input file data.txt - 1 to 65535 taxa and 1 to 65535 "
+                          "characters, at most 268435456 cells, expected\n"
                           "Press Control-Break to abort or\n"
                           "Enter Input File Name: ") +
                   kInputEnded)
@@ -120,12 +122,22 @@ TEST_F(DialogueTest, FileCutShortIsRefusedNamingTheTaxon) {
                               kInputEnded);
 }
 
-TEST_F(DialogueTest, NamesAreCutAtFortyCharacters) {
-  const std::string name40(40, 'd');
-  write(name40, "1 1\r\nA 0\r\n");
-  AnalysisContext& c = context({name40 + "0123456789"});
+TEST_F(DialogueTest, NamesAreCutAtFortyCharactersSayingSo) {
+  const std::string data40(40, 'd');
+  const std::string report40(40, 'r');
+  write(data40, "1 1\r\nA 0\r\n");
+  AnalysisContext& c = context({data40 + "0123456789", report40 + " "});
   ASSERT_TRUE(openDataFile(c));
-  EXPECT_EQ(c.dataFileName, name40);
+  ASSERT_TRUE(createReportFile(c));
+  EXPECT_EQ(c.dataFileName, data40);
+  EXPECT_EQ(c.reportFileName, report40);
+  EXPECT_EQ(transcript(), "[prompt]Enter Input File Name: " + data40 +
+                              "0123456789\n"
+                              "Names are cut to 40 characters: using " +
+                              data40 + "\n[prompt]Enter OUTPUT file name: " + report40 +
+                              " \n"
+                              "Names are cut to 40 characters: using " +
+                              report40 + "\n");
 }
 
 TEST_F(DialogueTest, FolderAndEmptyNameCannotBeOpened) {
@@ -133,11 +145,22 @@ TEST_F(DialogueTest, FolderAndEmptyNameCannotBeOpened) {
   AnalysisContext& c = context({"folder", ""});
   EXPECT_FALSE(openDataFile(c));
   EXPECT_EQ(transcript(), std::string("[prompt]Enter Input File Name: folder\n"
-                                      "[prompt]File folder does not exist, try again\n"
+                                      "[prompt]File folder is not a regular file, try again\n"
                                       "Enter Input File Name: \n"
                                       "[prompt]File  does not exist, try again\n"
                                       "Enter Input File Name: ") +
                               kInputEnded);
+}
+
+TEST_F(DialogueTest, DataFileThatCannotBeReadIsAskedForAgain) {
+  write("good.txt", "2 3\r\nA 010\r\nB 011\r\n");
+  AnalysisContext& c = context({"/proc/self/mem", "good.txt"});
+  ASSERT_TRUE(openDataFile(c));
+  EXPECT_EQ(transcript(),
+            "[prompt]Enter Input File Name: /proc/self/mem\n"
+            "[prompt]File /proc/self/mem cannot be read, try again\n"
+            "Enter Input File Name: good.txt\n");
+  EXPECT_EQ(dataFileReadFailure(c), "");
 }
 
 TEST_F(DialogueTest, NewReportFileIsCreated) {
@@ -146,6 +169,8 @@ TEST_F(DialogueTest, NewReportFileIsCreated) {
   EXPECT_EQ(transcript(), "[prompt]Enter OUTPUT file name: report.txt\n");
   EXPECT_EQ(c.reportFileName, "report.txt");
   EXPECT_TRUE(c.reportFile.isOpen());
+  EXPECT_FALSE(std::filesystem::exists("report.txt"));
+  ASSERT_TRUE(c.reportFile.close());
   EXPECT_TRUE(std::filesystem::exists("report.txt"));
 }
 
@@ -165,9 +190,11 @@ TEST_F(DialogueTest, ExistingReportIsReplacedOnlyOnLowerCaseYes) {
 TEST_F(DialogueTest, UnreadableExistingReportStillGetsTheQuestion) {
   write("locked.txt", "keep me");
   std::filesystem::permissions("locked.txt", std::filesystem::perms::none);
-  AnalysisContext& c = context({"locked.txt", "n"});
-  EXPECT_FALSE(createReportFile(c));
-  EXPECT_NE(transcript().find("File locked.txt already exists. Overwrite? n\n"), std::string::npos);
+  EXPECT_TRUE(testing::asOrdinaryUser([&] {
+    AnalysisContext& c = context({"locked.txt", "n"});
+    return !createReportFile(c) &&
+           transcript().find("File locked.txt already exists. Overwrite? n\n") != std::string::npos;
+  }));
   std::filesystem::permissions("locked.txt", std::filesystem::perms::owner_all);
   EXPECT_EQ(read("locked.txt"), "keep me");
 }
@@ -189,6 +216,26 @@ TEST_F(DialogueTest, ReportCannotBeTheDataFile) {
   EXPECT_EQ(read("data.txt"), "1 1\r\nA 0\r\n");
 }
 
+TEST_F(DialogueTest, LinksAtTheReportNameAreAskedAboutAndReplacedNotFollowed) {
+  write("data.txt", "1 1\r\nA 0\r\n");
+  std::filesystem::create_symlink("data.txt", "to-data.txt");
+  std::filesystem::create_symlink("nowhere.txt", "dangling.txt");
+  AnalysisContext& c = context({"data.txt", "to-data.txt", "dangling.txt", "y"});
+  ASSERT_TRUE(openDataFile(c));
+  ASSERT_TRUE(createReportFile(c));
+  EXPECT_EQ(console_->dialogue(),
+            "[prompt]Enter Input File Name: data.txt\n"
+            "[prompt]Enter OUTPUT file name: to-data.txt\n"
+            "[prompt]File to-data.txt is the input file, try again\n"
+            "Enter OUTPUT file name: dangling.txt\n"
+            "[prompt]File dangling.txt already exists. Overwrite? y\n");
+  c.reportFile.text("report").endLine();
+  ASSERT_TRUE(c.reportFile.close());
+  EXPECT_EQ(read("dangling.txt"), "report\r\n");
+  EXPECT_FALSE(std::filesystem::exists("nowhere.txt"));
+  EXPECT_EQ(read("data.txt"), "1 1\r\nA 0\r\n");
+}
+
 TEST_F(DialogueTest, ReportThatCannotBeCreatedIsAskedAgainBelowTheMessage) {
   AnalysisContext& c = context({"nosuch/report.txt", "", "report.txt"});
   ASSERT_TRUE(createReportFile(c));
@@ -201,7 +248,7 @@ TEST_F(DialogueTest, ReportThatCannotBeCreatedIsAskedAgainBelowTheMessage) {
 }
 
 TEST_F(DialogueTest, MultistateAnswerIsAskedAgainWithoutMessage) {
-  AnalysisContext& c = context({"0", "4", "257", "two", "", "   ", "  3 and more"});
+  AnalysisContext& c = context({"0", "4", "257", "two", "", "   ", "\t", " \t ", "  3 and more"});
   EXPECT_EQ(askMultistateTreatment(c), MultistateTreatment::Mixed);
   EXPECT_EQ(transcript(),
             "[prompt]Specify treatment of multistate characters\n"
@@ -215,19 +262,29 @@ TEST_F(DialogueTest, MultistateAnswerIsAskedAgainWithoutMessage) {
             "[answer]Enter number: two\n"
             "[answer]Enter number: \n"
             "   \n"
+            "\t\n"
+            " \t \n"
             "  3 and more\n");
 }
 
 TEST_F(DialogueTest, MultistateAnswers) {
-  const std::pair<const char*, MultistateTreatment> cases[] = {
-      {"1", MultistateTreatment::AllOrdered},   {"2", MultistateTreatment::AllUnordered},
-      {"+3", MultistateTreatment::Mixed},       {"02", MultistateTreatment::AllUnordered},
+  const std::pair<std::string, MultistateTreatment> cases[] = {
+      {"1", MultistateTreatment::AllOrdered},
+      {"2", MultistateTreatment::AllUnordered},
+      {"+3", MultistateTreatment::Mixed},
+      {"02", MultistateTreatment::AllUnordered},
       {"\t1", MultistateTreatment::AllOrdered},
+      {std::string(300, ' ') + "2", MultistateTreatment::AllUnordered},
+      {std::string(1000, '\t') + "3 rest", MultistateTreatment::Mixed},
+      {std::string(31, '0') + "1", MultistateTreatment::AllOrdered},
   };
   for (const auto& [typed, expected] : cases) {
-    EXPECT_EQ(askMultistateTreatment(context({typed})), expected) << typed;
+    EXPECT_EQ(askMultistateTreatment(context({typed})), expected) << typed.size();
   }
-  EXPECT_EQ(askMultistateTreatment(context({"1x", "-1"})), std::nullopt);
+  // None of these is 1, 2 or 3, so every one is asked again until input ends.
+  EXPECT_EQ(askMultistateTreatment(
+                context({"1x", "-1", std::string(255, ' ') + "12", std::string(32, '0') + "1"})),
+            std::nullopt);
 }
 
 TEST_F(DialogueTest, RandomisationAnswerMustBeLowerCase) {
@@ -243,6 +300,25 @@ TEST_F(DialogueTest, RandomisationAnswerMustBeLowerCase) {
   AnalysisContext& d = context({"no"});
   ASSERT_TRUE(askRandomisationTest(d));
   EXPECT_EQ(d.randomisationAnswer, 'n');
+}
+
+TEST_F(DialogueTest, WaitForEnterTellsTheTerminalUserThatEnterGoesOn) {
+  for (const bool terminalFace : {false, true}) {
+    AnalysisContext& c = context({""});
+    console_->setTerminalFace(terminalFace);
+    c.console.writeLine("Press Control-Break to abort");
+    ASSERT_TRUE(waitForEnter(c));
+    EXPECT_EQ(transcript(), terminalFace
+                                ? "Press Control-Break to abort\n(Control-C; Enter goes on)\n\n"
+                                : "Press Control-Break to abort\n\n");
+  }
+}
+
+TEST_F(DialogueTest, FinishedRunSaysWhereTheReportWent) {
+  AnalysisContext& c = context({});
+  c.reportFileName = "results/run 7.txt";
+  showRunFinished(c);
+  EXPECT_EQ(transcript(), "\nQELTA RUN FINISHED\nReport written to results/run 7.txt\n");
 }
 
 TEST_F(DialogueTest, EndOfInputAbandonsEveryQuestion) {

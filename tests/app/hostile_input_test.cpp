@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 constexpr std::size_t kTenMegabytes = 10 * 1024 * 1024;
 
 const std::string kEnded = "\nInput ended before the question was answered - run abandoned\n";
-const std::string kLimits = "1 to 99 taxa and 1 to 600 characters expected";
+const std::string kLimits =
+    "1 to 65535 taxa and 1 to 65535 characters, at most 268435456 cells, expected";
 const std::string kNotNumbers = "numbers of taxa and characters expected";
 const std::string kMenu =
     "[prompt]Specify treatment of multistate characters\n"
@@ -39,7 +40,10 @@ const std::string kMenu =
     "[answer]Enter number: ";
 const std::string kRandomQuestion =
     "[prompt]Test for random distribution of missing entries? (y/n) ";
-const std::string kFinished = "\nQELTA RUN FINISHED\n";
+std::string finished(const std::string& report) {
+  return "\nQELTA RUN FINISHED\nReport written to " + report + "\n";
+}
+const std::string kFinished = finished("report.txt");
 const std::string kNoKeyword =
     "Input file error - ordered command expected\nPress Control-Break to abort\n";
 const std::string kBadCode =
@@ -67,11 +71,16 @@ std::string withLineEnds(std::string text, const std::string& lineEnd) {
   return out;
 }
 
+// A typed name over 40 characters is followed by the line that says how it was cut.
+std::string typedName(const std::string& typed) {
+  if (typed.size() <= 40) return typed + "\n";
+  return typed + "\nNames are cut to 40 characters: using " + typed.substr(0, 40) + "\n";
+}
 std::string askData(const std::string& typed) {
-  return "Enter Input File Name: " + typed + "\n";
+  return "Enter Input File Name: " + typedName(typed);
 }
 std::string askReport(const std::string& typed) {
-  return "Enter OUTPUT file name: " + typed + "\n";
+  return "Enter OUTPUT file name: " + typedName(typed);
 }
 
 // The dialogue of a data file that opens but is refused, then the end of input at the re-ask.
@@ -86,6 +95,10 @@ std::string cutAt(int taxon) {
 std::string dataMissing(const std::string& typed, const std::string& name) {
   return "[prompt]" + askData(typed) + "[prompt]File " + name +
          " does not exist, try again\nEnter Input File Name: " + kEnded;
+}
+std::string dataNotRegular(const std::string& name) {
+  return "[prompt]" + askData(name) + "[prompt]File " + name +
+         " is not a regular file, try again\nEnter Input File Name: " + kEnded;
 }
 // The opening of a run that reaches the report: both names accepted at once.
 std::string named(const std::string& data = "data.txt", const std::string& report = "report.txt") {
@@ -136,10 +149,6 @@ std::vector<HostileCase> hostileCases() {
   const std::string longTitle = " " + std::string(kTenMegabytes, 'T');
   const std::string longName(kTenMegabytes, 'N');
   const std::string tenMegabyteAnswer(kTenMegabytes, 'd');
-  std::string hundredTaxa = "100 1\r\n";
-  for (int taxon = 1; taxon <= 100; ++taxon) {
-    hundredTaxa.append("T").append(std::to_string(taxon)).append(" 0\r\n");
-  }
   const std::string lineEndsDialogue =
       named() + kMenu + "3\n" + kRandomQuestion + "n\n" + kFinished;
   const std::string lineEndsHead =
@@ -171,12 +180,20 @@ std::vector<HostileCase> hostileCases() {
        .data = "2 0\r\nA\r\nB\r\n",
        .answers = {"data.txt"},
        .dialogue = dataRefused("data.txt", kLimits)},
-      {.what = "100 taxa",
-       .data = hundredTaxa,
+      {.what = "65,536 taxa",
+       .data = "65536 1\r\nA 0\r\n",
        .answers = {"data.txt"},
        .dialogue = dataRefused("data.txt", kLimits)},
-      {.what = "601 characters",
-       .data = "1 601\r\nA " + std::string(601, '0') + "\r\n",
+      {.what = "65,536 characters",
+       .data = "1 65536\r\nA 0\r\n",
+       .answers = {"data.txt"},
+       .dialogue = dataRefused("data.txt", kLimits)},
+      {.what = "one cell more than 2^28",
+       .data = "16385 16384\r\nA 0\r\n",
+       .answers = {"data.txt"},
+       .dialogue = dataRefused("data.txt", kLimits)},
+      {.what = "65,535 x 65,535 cells",
+       .data = "65535 65535\r\nA 0\r\n",
        .answers = {"data.txt"},
        .dialogue = dataRefused("data.txt", kLimits)},
       {.what = "70,000 taxa",
@@ -380,12 +397,12 @@ std::vector<HostileCase> hostileCases() {
       {.what = "a folder as data file",
        .data = kPlain,
        .answers = {"folder"},
-       .dialogue = dataMissing("folder", "folder"),
+       .dialogue = dataNotRegular("folder"),
        .prepare = [] { fs::create_directory("folder"); }},
       {.what = "/dev/zero as data file",
        .data = kPlain,
        .answers = {"/dev/zero"},
-       .dialogue = dataMissing("/dev/zero", "/dev/zero")},
+       .dialogue = dataNotRegular("/dev/zero")},
 
       // The data file named as the report.
       {.what = "the data file as report",
@@ -516,21 +533,21 @@ std::vector<HostileCase> hostileCases() {
        .data = kPlain,
        .answers = {"data.txt", report40.substr(1)},
        .status = kExitCompleted,
-       .dialogue = named("data.txt", report40.substr(1)) + kFinished,
+       .dialogue = named("data.txt", report40.substr(1)) + finished(report40.substr(1)),
        .reportName = report40.substr(1),
        .reportHead = plainHead()},
       {.what = "a 40-character report name",
        .data = kPlain,
        .answers = {"data.txt", report40},
        .status = kExitCompleted,
-       .dialogue = named("data.txt", report40) + kFinished,
+       .dialogue = named("data.txt", report40) + finished(report40),
        .reportName = report40,
        .reportHead = plainHead()},
       {.what = "a 41-character report name, cut to 40",
        .data = kPlain,
        .answers = {"data.txt", report40 + "x"},
        .status = kExitCompleted,
-       .dialogue = named("data.txt", report40 + "x") + kFinished,
+       .dialogue = named("data.txt", report40 + "x") + finished(report40),
        .reportName = report40,
        .reportHead = plainHead()},
       {.what = "a 41-character report name whose first 40 name the data file",

@@ -38,7 +38,8 @@ TEST_F(RunTest, CompletedRunEndsWithTheMessageAndStatusZero) {
   EXPECT_EQ(dialogue(),
             "[prompt]Enter Input File Name: data.txt\n"
             "[prompt]Enter OUTPUT file name: report.txt\n"
-            "\nQELTA RUN FINISHED\n");
+            "\nQELTA RUN FINISHED\n"
+            "Report written to report.txt\n");
   EXPECT_TRUE(read("report.txt")
                   .starts_with("QELTA3 : Safe Taxonomic Reduction for data.txt 5/3/1996 9:7\r\n"
                                "3 Taxa and 4 characters\r\n"
@@ -54,7 +55,8 @@ TEST_F(RunTest, MatrixWithMissingEntriesAsksForTheTest) {
             "[prompt]Enter Input File Name: data.txt\n"
             "[prompt]Enter OUTPUT file name: report.txt\n"
             "[prompt]Test for random distribution of missing entries? (y/n) n\n"
-            "\nQELTA RUN FINISHED\n");
+            "\nQELTA RUN FINISHED\n"
+            "Report written to report.txt\n");
 }
 
 TEST_F(RunTest, EndOfInputAtAnyQuestionEndsTheRunWithStatus255) {

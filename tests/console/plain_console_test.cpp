@@ -53,5 +53,42 @@ TEST(PlainConsoleTest, WritesTheDialogueInOrderAndEchoesAnswers) {
   std::fclose(output);
 }
 
+TEST(PlainConsoleTest, PassesOverLeadingBlanksHoweverMany) {
+  const std::string blanks = std::string(5000, ' ') + "\t ";
+  std::FILE* input = fileHolding(blanks + "2 and more\r\n   \n");
+  std::FILE* output = std::tmpfile();
+  PlainConsole console(input, output);
+  std::string line;
+  console.write("Enter number: ");
+  ASSERT_EQ(console.readLineAfterBlanks(line, 3), LineStatus::Read);
+  EXPECT_EQ(line, "2 a");
+  ASSERT_EQ(console.readLineAfterBlanks(line, 3), LineStatus::Read);
+  EXPECT_EQ(line, "");
+  EXPECT_EQ(console.readLineAfterBlanks(line, 3), LineStatus::Ended);
+  EXPECT_EQ(contents(output), "Enter number: " + blanks + "2 a\n   \n");
+  std::fclose(input);
+  std::fclose(output);
+}
+
+// On a terminal the typed line and its Enter are on the screen already.
+TEST(PlainConsoleTest, LeavesTheEchoToTheTerminal) {
+  std::FILE* input = fileHolding("report.txt\n  1\n");
+  std::FILE* output = std::tmpfile();
+  PlainConsole console(input, output, PlainConsole::Echo::None);
+  std::string line;
+  console.openRegion(kPromptArea);
+  console.write("Enter OUTPUT file name: ");
+  ASSERT_EQ(console.readLine(line, 40), LineStatus::Read);
+  EXPECT_EQ(line, "report.txt");
+  console.openRegion(kAnswerWindow);
+  console.write("Enter number: ");
+  ASSERT_EQ(console.readLineAfterBlanks(line, 40), LineStatus::Read);
+  EXPECT_EQ(line, "1");
+  console.writeLine("next");
+  EXPECT_EQ(contents(output), "Enter OUTPUT file name: Enter number: next\n");
+  std::fclose(input);
+  std::fclose(output);
+}
+
 }  // namespace
 }  // namespace qelta

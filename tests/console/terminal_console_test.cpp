@@ -1,4 +1,5 @@
-// The terminal face's drawing, seen as the bytes it sends: only what changed is sent.
+// The terminal face's drawing, seen as the bytes it sends: only what changed is sent; and its
+// line editing, fed the bytes that keys send.
 #include "console/terminal_console.h"
 
 #include <fcntl.h>
@@ -100,6 +101,95 @@ TEST(TerminalConsoleTest, TypedLinesAreKeptShortAndShownInTheRegion) {
   EXPECT_EQ(console.screen().cursorRow(), 22);
   EXPECT_EQ(console.screen().cursorColumn(), 1);
   EXPECT_EQ(console.readLine(line, 3), LineStatus::Ended);
+}
+
+void type(const Pipe& input, const std::string& keys) {
+  ASSERT_EQ(write(input.writeEnd, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+}
+
+const std::string kLeft = "\x1b[D";
+const std::string kRight = "\x1b[C";
+const std::string kHome = "\x1b[H";
+const std::string kEnd = "\x1b[F";
+const std::string kDeleteKey = "\x1b[3~";
+const std::string kBackspaceKey = "\x7f";
+
+TEST(TerminalConsoleTest, EditingKeysWorkInsideTheAnswerAndOtherKeysAreDropped) {
+  const struct {
+    const char* what;
+    std::string keys;
+    std::string line;
+  } cases[] = {
+      {"left, then end", "rep" + kLeft + "X" + kEnd + ".txt\r", "reXp.txt"},
+      {"home, delete, backspace",
+       "xrep" + kHome + kDeleteKey + kEnd + ".txx" + kBackspaceKey + "t\r", "rep.txt"},
+      {"right and backspace in the middle", "abcd" + kHome + kRight + kRight + "\b" + "X\n",
+       "aXcd"},
+      {"keys at the ends of the answer do nothing",
+       kLeft + kBackspaceKey + "ab" + kRight + kDeleteKey + "\r", "ab"},
+      {"up, down and function keys", "a\x1b[A\x1b[Bb\x1bOP\x1b[15~\x1b[1;5Ac\r", "abc"},
+      {"application-mode and numbered home and end", "bc\x1bOHa\x1bOF\x1b[1~_\x1b[4~d\r", "_abcd"},
+      {"alt with a key, control characters",
+       "\x1bxa\x01\x02"
+       "b\x0c\r",
+       "ab"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    Pipe input;
+    Pipe output;
+    TerminalConsole console(input.readEnd, output.writeEnd);
+    console.clearScreen();
+    console.openRegion(kPromptArea);
+    console.write("Enter OUTPUT file name: ");
+    type(input, test.keys);
+    std::string line;
+    ASSERT_EQ(console.readLine(line, 40), LineStatus::Read);
+    EXPECT_EQ(line, test.line);
+    EXPECT_EQ(console.screen().rowText(14), "Enter OUTPUT file name: " + test.line);
+    EXPECT_EQ(console.screen().cursorRow(), 15);
+    EXPECT_EQ(console.screen().cursorColumn(), 1);
+  }
+}
+
+TEST(TerminalConsoleTest, CarriageReturnAndLineFeedEndOneLine) {
+  Pipe input;
+  Pipe output;
+  TerminalConsole console(input.readEnd, output.writeEnd);
+  type(input, "one\r\ntwo\n\nthree\r\x04");
+  std::string line;
+  for (const char* expected : {"one", "two", "", "three"}) {
+    ASSERT_EQ(console.readLine(line, 40), LineStatus::Read);
+    EXPECT_EQ(line, expected);
+  }
+  // Control-D on an empty answer ends input, as on a terminal in line mode.
+  EXPECT_EQ(console.readLine(line, 40), LineStatus::Ended);
+}
+
+TEST(TerminalConsoleTest, TheAnswerStaysInsideItsWindow) {
+  Pipe input;
+  Pipe output;
+  TerminalConsole console(input.readEnd, output.writeEnd);
+  console.clearScreen();
+  console.openRegion(kPromptArea);
+  for (int row = 14; row <= 25; ++row) console.write(std::string(80, '#'));
+  console.openRegion(kAnswerWindow);
+  console.write("Enter number: ");
+  type(input, std::string(400, '7') + "\r");
+  std::string line;
+  ASSERT_EQ(console.readLine(line, 1000), LineStatus::Read);
+  // Six rows of 60 columns, less the prompt and the cell where the cursor waits.
+  EXPECT_EQ(line, std::string(6 * 60 - 14 - 1, '7'));
+  // Enter on the window's last row scrolls the window, and only the window, up by one.
+  const ScreenModel& screen = console.screen();
+  for (int row = 20; row <= 23; ++row) {
+    EXPECT_EQ(screen.rowText(row), std::string(60, '7') + std::string(20, '#')) << row;
+  }
+  EXPECT_EQ(screen.rowText(24), std::string(59, '7') + " " + std::string(20, '#'));
+  EXPECT_EQ(screen.rowText(25), std::string(60, ' ') + std::string(20, '#'));
+  EXPECT_EQ(screen.rowText(19), std::string(80, '#'));
+  EXPECT_EQ(screen.cursorRow(), 25);
+  EXPECT_EQ(screen.cursorColumn(), 1);
 }
 
 }  // namespace

@@ -36,13 +36,19 @@ std::string rowsOf(const std::string& table) {
   return table.substr(heading.size(), table.size() - heading.size() - closing.size());
 }
 
+// The table of the context's matrix, with row counts from `rowCensus`, written to its report.
+void writeTable(AnalysisContext& context, const MissingCensus& rowCensus) {
+  writeEquivalenceTable(context.reportFile, tabulateEquivalents(context, rowCensus),
+                        context.characterCount);
+}
+
 std::vector<std::string> identicalTaxa(int count) {
   return std::vector<std::string>(static_cast<std::size_t>(count), "01101");
 }
 
 TEST(EquivalenceTableTest, SixTaxaAsRead) {
   MatrixFixture fixture({"01101", "01?01", "01101", "?????", "01?01", "0?101"});
-  writeEquivalenceTable(fixture.context(), fixture.context().originalCensus);
+  writeTable(fixture.context(), fixture.context().originalCensus);
   EXPECT_EQ(fixture.report(), std::string(kHeading) +
                                   " 1   0.00% (0)  : 2C* 3A* 4C*! 5C* 6C* \r\n"
                                   " 2  20.00% (1)  : 1E 3E 4C! 5B 6D \r\n"
@@ -59,11 +65,20 @@ TEST(EquivalenceTableTest, RowCensusGivesTheCountsAndTheMatrixTheItems) {
   // index taxon, so no "*".
   MatrixFixture fixture({"01101", "0?1?1", "10010"});
   fixture.recode({"01101", "?????", "10010"});
-  writeEquivalenceTable(fixture.context(), fixture.context().recodedCensus);
+  writeTable(fixture.context(), fixture.context().recodedCensus);
   EXPECT_EQ(rowsOf(fixture.report()),
             " 1   0.00% (0)  : 2C! \r\n"
             " 2 100.00% (5)  : 1E 3E \r\n"
             " 3   0.00% (0)  : 2C! \r\n");
+}
+
+TEST(EquivalenceTableTest, BothMarksStandStarFirst) {
+  // Two taxa without data: B both ways, from the same node since there is no third taxon.
+  MatrixFixture fixture({"?????", "?????"});
+  writeTable(fixture.context(), fixture.context().originalCensus);
+  EXPECT_EQ(rowsOf(fixture.report()),
+            " 1 100.00% (5)  : 2B*! \r\n"
+            " 2 100.00% (5)  : 1B*! \r\n");
 }
 
 struct PrefixCase {
@@ -80,6 +95,7 @@ TEST(EquivalenceTableTest, RowPrefixes) {
       {120, 1, 45, " 1  37.50% (45)  : None\r\n"}, {600, 1, 100, " 1  16.67% (100) : None\r\n"},
       {8, 1, 1, " 1  12.50% (1)  : None\r\n"},  // 12.5 exactly: no rounding to even
       {3, 1, 2, " 1  66.67% (2)  : None\r\n"},     {3, 10, 0, "10   0.00% (0)  : None\r\n"},
+      {100, 1, 3, " 1   3.00% (3)   : None\r\n"},  // the first m with the wider prefix
   };
   for (const PrefixCase& test : cases) {
     SCOPED_TRACE(test.row);
@@ -93,8 +109,9 @@ TEST(EquivalenceTableTest, RowPrefixes) {
     }
     MatrixFixture fixture(taxa);
     MissingCensus census;
+    census.reset(test.taxon, test.characters);
     census.missingPerTaxon[static_cast<std::size_t>(test.taxon)] = test.missing;
-    writeEquivalenceTable(fixture.context(), census);
+    writeTable(fixture.context(), census);
     const std::string rows = rowsOf(fixture.report());
     const std::size_t previousEnd = rows.rfind("\r\n", rows.size() - 3);
     EXPECT_EQ(rows.substr(previousEnd == std::string::npos ? 0 : previousEnd + 2), test.row);
@@ -103,7 +120,7 @@ TEST(EquivalenceTableTest, RowPrefixes) {
 
 TEST(EquivalenceTableTest, FifteenIdenticalTaxa) {
   MatrixFixture fixture(identicalTaxa(15));
-  writeEquivalenceTable(fixture.context(), fixture.context().originalCensus);
+  writeTable(fixture.context(), fixture.context().originalCensus);
   const std::string rows = rowsOf(fixture.report());
   EXPECT_EQ(rows.substr(0, rows.find(" 2 ")),
             " 1   0.00% (0)  : 2A* 3A* 4A* 5A* 6A* 7A* 8A* 9A* 10A* 11A* 12A* \r\n"
@@ -133,7 +150,7 @@ TEST(EquivalenceTableTest, TwelfthItemsOpenNewLines) {
   for (const WrapCase& test : cases) {
     SCOPED_TRACE(test.taxa);
     MatrixFixture fixture(identicalTaxa(test.taxa));
-    writeEquivalenceTable(fixture.context(), fixture.context().originalCensus);
+    writeTable(fixture.context(), fixture.context().originalCensus);
     const std::string rows = rowsOf(fixture.report());
     EXPECT_EQ(rows.substr(0, rows.find(" 2   0.00%")), test.firstRow);
   }
@@ -145,7 +162,7 @@ TEST(EquivalenceTableTest, ItemsSkippedByConflictDoNotCount) {
   rows[1] = "11101";
   rows[3] = "11101";
   MatrixFixture fixture(rows);
-  writeEquivalenceTable(fixture.context(), fixture.context().originalCensus);
+  writeTable(fixture.context(), fixture.context().originalCensus);
   const std::string table = rowsOf(fixture.report());
   EXPECT_EQ(table.substr(0, table.find(" 2   0.00%")),
             " 1   0.00% (0)  : 3A* 5A* 6A* 7A* 8A* 9A* 10A* 11A* 12A* 13A* 14A* \r\n");
@@ -153,19 +170,19 @@ TEST(EquivalenceTableTest, ItemsSkippedByConflictDoNotCount) {
 
 TEST(EquivalenceTableTest, OneTaxon) {
   MatrixFixture fixture({"0?1"});
-  writeEquivalenceTable(fixture.context(), fixture.context().originalCensus);
+  writeTable(fixture.context(), fixture.context().originalCensus);
   EXPECT_EQ(fixture.report(), std::string(kHeading) + " 1  33.33% (1)  : None\r\n" + kClosing);
 }
 
 TEST(EquivalenceTableTest, NoTaxa) {
   MatrixFixture fixture({});
-  writeEquivalenceTable(fixture.context(), fixture.context().originalCensus);
+  writeTable(fixture.context(), fixture.context().originalCensus);
   EXPECT_EQ(fixture.report(), std::string(kHeading) + kClosing);
 }
 
 TEST(EquivalenceTableTest, NoCharactersWritesAZeroShare) {
   MatrixFixture fixture({"", ""});
-  writeEquivalenceTable(fixture.context(), fixture.context().originalCensus);
+  writeTable(fixture.context(), fixture.context().originalCensus);
   EXPECT_EQ(rowsOf(fixture.report()),
             " 1   0.00% (0)  : 2A* \r\n"
             " 2   0.00% (0)  : 1A* \r\n");

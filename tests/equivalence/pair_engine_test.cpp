@@ -14,6 +14,10 @@
 namespace qelta {
 namespace {
 
+// The largest matrix of the fixed store of old.
+constexpr int kLegacyTaxa = 99;
+constexpr int kLegacyCharacters = 600;
+
 using testing::MatrixFixture;
 
 constexpr char kSymbols[] = "012345A-";
@@ -152,9 +156,9 @@ TEST(PairEngineTest, AgreesWithTheCellByCellRulesOnRandomMatrices) {
 TEST(PairEngineTest, WholeMatrixAtTheLimits) {
   // 98 taxa identical but for one "?" each, spread over all ten words of a row, and one taxon
   // wholly "?".
-  std::vector<std::string> rows(kMaxTaxa, std::string(kMaxCharacters, '3'));
+  std::vector<std::string> rows(kLegacyTaxa, std::string(kLegacyCharacters, '3'));
   for (std::size_t t = 0; t < rows.size(); ++t) rows[t][t * 6 + 5] = kMissing;
-  rows[98] = std::string(kMaxCharacters, kMissing);
+  rows[98] = std::string(kLegacyCharacters, kMissing);
   MatrixFixture fixture(rows);
   Seen seen;
   EXPECT_TRUE(agreesCellByCell(fixture.context(), seen));

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "matrix/analysis_context.h"
-#include "support/fixed_clock.h"
-#include "support/scripted_console.h"
+#include "support/context_fixture.h"
 
 namespace qelta {
 namespace {
@@ -19,29 +18,18 @@ class ListingTest : public ::testing::Test {
   // Rows of symbols, one string per taxon; types as 'O' (ordered), 'U' (unordered) or '-'
   // (never set).
   void fill(const std::vector<std::string>& rows, const std::string& types) {
-    context->taxonCount = static_cast<std::uint16_t>(rows.size());
-    context->characterCount = static_cast<std::uint16_t>(types.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      for (std::size_t j = 0; j < rows[i].size(); ++j) {
-        context->matrix.setSymbol(static_cast<int>(i + 1), static_cast<int>(j + 1), rows[i][j]);
-      }
-    }
-    for (std::size_t j = 0; j < types.size(); ++j) {
-      if (types[j] == '-') continue;
-      context->matrix.setType(static_cast<int>(j + 1),
-                              types[j] == 'O' ? CharacterType::Ordered : CharacterType::Unordered);
-    }
-    context->reportFile.openInMemory();
+    testing::setRows(context, rows);
+    testing::setTypes(context, types);
+    context.reportFile.openInMemory();
   }
 
   std::string list() {
-    listMatrix(*context);
-    return context->reportFile.contents();
+    listMatrix(context);
+    return context.reportFile.contents();
   }
 
-  testing::ScriptedConsole console;
-  testing::FixedClock clock;
-  std::unique_ptr<AnalysisContext> context = std::make_unique<AnalysisContext>(console, clock);
+  testing::ContextFixture fixture;
+  AnalysisContext& context = fixture.context();
 };
 
 TEST_F(ListingTest, TenCharactersOnOneLinePerTaxon) {
@@ -55,7 +43,7 @@ TEST_F(ListingTest, TenCharactersOnOneLinePerTaxon) {
             "  3. 5-A?012345\r\n"
             "---------------\r\n"
             "Type:OUUOUUUOOU\r\n");
-  EXPECT_FALSE(context->originalListingPending);
+  EXPECT_FALSE(context.originalListingPending);
 }
 
 TEST_F(ListingTest, LaterListingIsTheModifiedMatrix) {
@@ -68,8 +56,8 @@ TEST_F(ListingTest, LaterListingIsTheModifiedMatrix) {
             "  2. 1?\r\n"
             "-------\r\n"
             "Type:UU\r\n");
-  context->matrix.setSymbol(2, 1, '?');
-  context->reportFile.openInMemory();
+  context.matrix.setSymbol(2, 1, '?');
+  context.reportFile.openInMemory();
   EXPECT_EQ(list(),
             "\r\n"
             "Modified Character Matrix\r\n"
@@ -171,6 +159,70 @@ TEST_F(ListingTest, SixHundredCharactersPutTheLastHundredFiftyOnOneLine) {
                                block("  2. ", "     ", second) + std::string(80, '-') + "\r\n" +
                                block("Type:", "Type:", types);
   EXPECT_EQ(list(), expected);
+}
+
+// Past 600 symbols a line breaks after symbol 600 and every 75th from there, but only before a
+// symbol that follows: each row's lines, given by their lengths.
+struct LongRowCase {
+  int characters;
+  std::vector<std::size_t> lineLengths;
+};
+
+TEST_F(ListingTest, RowsPastSixHundredBreakAfterEverySeventyFifthSymbolFromThere) {
+  const std::vector<std::size_t> firstSeven = {75, 75, 75, 75, 75, 75, 150};
+  const auto with = [&](std::vector<std::size_t> more) {
+    std::vector<std::size_t> lengths = firstSeven;
+    lengths.insert(lengths.end(), more.begin(), more.end());
+    return lengths;
+  };
+  const LongRowCase cases[] = {
+      {601, with({1})},
+      {674, with({74})},
+      {675, with({75})},
+      {676, with({75, 1})},
+      {751, with({75, 75, 1})},
+      {900, with({75, 75, 75, 75})},
+      {1000, with({75, 75, 75, 75, 75, 25})},
+  };
+  for (const LongRowCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.characters) + " characters");
+    std::string cells;
+    std::string types;
+    for (int j = 0; j < c.characters; ++j) {
+      cells += static_cast<char>('0' + j % 7 % 6);
+      types += (j % 5 == 0) ? 'O' : 'U';
+    }
+    context.reportFile.openInMemory();
+    context.originalListingPending = true;
+    fill({cells, cells}, types);
+    const auto block = [&](const std::string& start, const std::string& line,
+                           const std::string& row) {
+      std::string text;
+      std::size_t at = 0;
+      for (const std::size_t length : c.lineLengths) {
+        text += (at == 0 ? start : line) + row.substr(at, length) + "\r\n";
+        at += length;
+      }
+      EXPECT_EQ(at, row.size());
+      return text;
+    };
+    EXPECT_EQ(list(), "\r\nOriginal Matrix\r\n\r\n" + block("  1. ", "     ", cells) +
+                          block("  2. ", "     ", cells) + std::string(80, '-') + "\r\n" +
+                          block("Type:", "Type:", types));
+  }
+}
+
+// From taxon 100 on the number fills its three columns, and from 1000 on it is written in full.
+TEST_F(ListingTest, TaxonNumbersFromHundredOnAreWrittenInFull) {
+  std::vector<std::string> rows(1001, "0");
+  rows[98] = "1";
+  rows[99] = "?";
+  rows[1000] = "2";
+  fill(rows, "U");
+  const std::string listing = list();
+  EXPECT_NE(listing.find("\r\n 98. 0\r\n 99. 1\r\n100. ?\r\n101. 0\r\n"), std::string::npos);
+  EXPECT_NE(listing.find("\r\n999. 0\r\n1000. 0\r\n1001. 2\r\n------\r\nType:U\r\n"),
+            std::string::npos);
 }
 
 }  // namespace

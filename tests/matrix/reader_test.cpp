@@ -19,6 +19,10 @@
 namespace qelta {
 namespace {
 
+// The largest matrix of the fixed store of old.
+constexpr int kLegacyTaxa = 99;
+constexpr int kLegacyCharacters = 600;
+
 using testing::BytesName;
 using testing::CaseName;
 using testing::FixedClock;
@@ -425,11 +429,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CountsCase{"3 4 title\r\n", true, 3, 4},
                       CountsCase{"3\r\n\r\n 4", true, 3, 4}, CountsCase{"", true, 0, 0},
                       CountsCase{" \r\n\t\r\n", true, 0, 0}, CountsCase{"x 4\r\n", false, 0, 4},
-                      CountsCase{"3 y\r\n", false, 3, 0}, CountsCase{"65541 4", true, 65535, 4},
-                      CountsCase{"3 65536", true, 3, 65535}, CountsCase{"-5 4", true, 0, 4},
+                      CountsCase{"3 y\r\n", false, 3, 0}, CountsCase{"65541 4", true, 0, 4},
+                      CountsCase{"3 65536", true, 3, 0}, CountsCase{"-5 4", true, 0, 4},
                       CountsCase{"1099511627776 4", false, 0, 4},
-                      CountsCase{std::string(10000, '7') + " 4", false, 0, 0},
-                      CountsCase{std::string(32, '0') + "02 3", true, 0, 2}),
+                      CountsCase{std::string(10000, '7') + " 4", false, 0, 4},
+                      CountsCase{std::string(32, '0') + "02 3", false, 0, 3}),
     BytesName());
 
 struct CutCase {
@@ -482,19 +486,19 @@ TEST_F(ReaderTest, PastTheEndEveryCharacterIsCode26) {
 
 TEST_F(ReaderTest, FillsTheWholeStore) {
   std::string bytes = "99 600\r\n";
-  for (int taxon = 1; taxon <= kMaxTaxa; ++taxon) {
+  for (int taxon = 1; taxon <= kLegacyTaxa; ++taxon) {
     bytes += 'T';
     bytes += std::to_string(taxon);
     bytes += ' ';
-    for (int j = 1; j <= kMaxCharacters; ++j) bytes += static_cast<char>('0' + (taxon + j) % 2);
+    for (int j = 1; j <= kLegacyCharacters; ++j) bytes += static_cast<char>('0' + (taxon + j) % 2);
     bytes += "\r\n";
   }
   bytes.replace(bytes.size() - 3, 1, "?");
   const auto r = read(bytes);
   EXPECT_EQ(r->incomplete, 0);
   EXPECT_TRUE(r->matrixRead);
-  EXPECT_EQ(r->context.matrix.symbol(kMaxTaxa, kMaxCharacters), '?');
-  EXPECT_EQ(r->context.matrix.symbol(kMaxTaxa, kMaxCharacters - 1), '0');
+  EXPECT_EQ(r->context.matrix.symbol(kLegacyTaxa, kLegacyCharacters), '?');
+  EXPECT_EQ(r->context.matrix.symbol(kLegacyTaxa, kLegacyCharacters - 1), '0');
   EXPECT_EQ(r->context.matrix.symbol(1, 1), '0');
   EXPECT_NE(r->report().find("         99 = T99 \r\n\r\n"), std::string::npos);
 }

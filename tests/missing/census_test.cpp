@@ -10,23 +10,14 @@
 #include <vector>
 
 #include "matrix/analysis_context.h"
-#include "support/fixed_clock.h"
-#include "support/scripted_console.h"
+#include "support/context_fixture.h"
 
 namespace qelta {
 namespace {
 
 class CensusTest : public ::testing::Test {
  protected:
-  void fill(const std::vector<std::string>& rows) {
-    context->taxonCount = static_cast<std::uint16_t>(rows.size());
-    context->characterCount = static_cast<std::uint16_t>(rows.front().size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      for (std::size_t j = 0; j < rows[i].size(); ++j) {
-        context->matrix.setSymbol(static_cast<int>(i + 1), static_cast<int>(j + 1), rows[i][j]);
-      }
-    }
-  }
+  void fill(const std::vector<std::string>& rows) { testing::setRows(context, rows); }
 
   // Symbols drawn at random: "?" with the given chance, otherwise a state or another symbol.
   void fillRandomly(int taxa, int characters, double missingChance, std::mt19937& random) {
@@ -41,9 +32,8 @@ class CensusTest : public ::testing::Test {
     fill(rows);
   }
 
-  testing::ScriptedConsole console;
-  testing::FixedClock clock;
-  std::unique_ptr<AnalysisContext> context = std::make_unique<AnalysisContext>(console, clock);
+  testing::ContextFixture fixture;
+  AnalysisContext& context = fixture.context();
 };
 
 // Every field counted the slow, obvious way, the pairs tried one by one.
@@ -51,6 +41,7 @@ MissingCensus countDirectly(const AnalysisContext& context) {
   MissingCensus census;
   const int n = context.taxonCount;
   const int m = context.characterCount;
+  census.reset(n, m);
   const auto isMissing = [&](int taxon, int character) {
     return context.matrix.symbol(taxon, character) == kMissing;
   };
@@ -116,7 +107,8 @@ void expectInvariants(const MissingCensus& census, int n, int m) {
   EXPECT_EQ(byCharacter, census.totalMissing);
   EXPECT_EQ(histogram, static_cast<std::uint32_t>(m));
   EXPECT_EQ(weighted, census.totalMissing);
-  EXPECT_EQ(census.charactersWithoutMissing == m, census.totalMissing == 0);
+  EXPECT_EQ(census.charactersWithoutMissing == static_cast<std::uint32_t>(m),
+            census.totalMissing == 0);
   EXPECT_LE(census.uninformativeComparisons, census.pairwiseComparisons);
 }
 
@@ -135,17 +127,17 @@ TEST_F(CensusTest, RandomMatricesMatchADirectCount) {
     SCOPED_TRACE(::testing::Message()
                  << shape.taxa << " x " << shape.characters << " at " << shape.missingChance);
     fillRandomly(shape.taxa, shape.characters, shape.missingChance, random);
-    takeOriginalCensus(*context);
-    const MissingCensus expected = countDirectly(*context);
-    expectSameCounts(context->originalCensus, expected, shape.taxa, shape.characters, true);
-    expectInvariants(context->originalCensus, shape.taxa, shape.characters);
+    takeOriginalCensus(context);
+    const MissingCensus expected = countDirectly(context);
+    expectSameCounts(context.originalCensus, expected, shape.taxa, shape.characters, true);
+    expectInvariants(context.originalCensus, shape.taxa, shape.characters);
   }
 }
 
 TEST_F(CensusTest, FullMatrixAtTheLimitsCountsPastSixteenBits) {
   fill(std::vector<std::string>(99, std::string(600, kMissing)));
-  takeOriginalCensus(*context);
-  const MissingCensus& census = context->originalCensus;
+  takeOriginalCensus(context);
+  const MissingCensus& census = context.originalCensus;
   EXPECT_EQ(census.totalMissing, 59400u);
   EXPECT_EQ(census.pairwiseComparisons, 2910600u);
   EXPECT_EQ(census.uninformativeComparisons, 2910600u);
@@ -157,8 +149,8 @@ TEST_F(CensusTest, FullMatrixAtTheLimitsCountsPastSixteenBits) {
 
 TEST_F(CensusTest, MatrixWithoutMissingEntries) {
   fill({"0123", "1022"});
-  takeOriginalCensus(*context);
-  const MissingCensus& census = context->originalCensus;
+  takeOriginalCensus(context);
+  const MissingCensus& census = context.originalCensus;
   EXPECT_EQ(census.totalMissing, 0u);
   EXPECT_EQ(census.charactersWithoutMissing, 4);
   EXPECT_EQ(census.charactersByMissingCount[1], 0);
@@ -169,8 +161,8 @@ TEST_F(CensusTest, MatrixWithoutMissingEntries) {
 
 TEST_F(CensusTest, OneTaxonHasNoComparisons) {
   fill({"????"});
-  takeOriginalCensus(*context);
-  const MissingCensus& census = context->originalCensus;
+  takeOriginalCensus(context);
+  const MissingCensus& census = context.originalCensus;
   EXPECT_EQ(census.missingPerTaxon[1], 4);
   EXPECT_EQ(census.charactersByMissingCount[1], 4);
   EXPECT_EQ(census.pairwiseComparisons, 0u);
@@ -180,53 +172,54 @@ TEST_F(CensusTest, OneTaxonHasNoComparisons) {
 // Both taxa missing counts once: pairs 1-2, 1-3 and 2-3.
 TEST_F(CensusTest, ComparisonWithTwoMissingEntriesCountsOnce) {
   fill({"?", "?", "0"});
-  takeOriginalCensus(*context);
-  EXPECT_EQ(context->originalCensus.uninformativeComparisons, 3u);
-  EXPECT_EQ(context->originalCensus.pairwiseComparisons, 3u);
+  takeOriginalCensus(context);
+  EXPECT_EQ(context.originalCensus.uninformativeComparisons, 3u);
+  EXPECT_EQ(context.originalCensus.pairwiseComparisons, 3u);
 }
 
 TEST_F(CensusTest, OriginalCensusZeroesTheRecodedPerTaxonCountsAndHistogram) {
   fill({"0?1", "1??", "???"});
-  context->recodedCensus.missingPerTaxon.fill(7);
-  context->recodedCensus.charactersByMissingCount.fill(7);
-  takeOriginalCensus(*context);
+  context.recodedCensus.missingPerTaxon.assign(4, 7);
+  context.recodedCensus.charactersByMissingCount.assign(4, 7);
+  takeOriginalCensus(context);
   for (std::size_t k = 1; k <= 3; ++k) {
-    EXPECT_EQ(context->recodedCensus.missingPerTaxon[k], 0) << k;
-    EXPECT_EQ(context->recodedCensus.charactersByMissingCount[k], 0) << k;
+    EXPECT_EQ(context.recodedCensus.missingPerTaxon[k], 0) << k;
+    EXPECT_EQ(context.recodedCensus.charactersByMissingCount[k], 0) << k;
   }
 }
 
 TEST_F(CensusTest, RecodedCensusCountsTheRecodedMatrixAndKeepsItsPairwiseCount) {
   std::mt19937 random(7);
   fillRandomly(40, 300, 0.2, random);
-  takeOriginalCensus(*context);
-  const MissingCensus original = context->originalCensus;
+  takeOriginalCensus(context);
+  const MissingCensus original = context.originalCensus;
 
   // What recoding does: more "?", never fewer.
-  for (int i = 1; i <= 40; i += 3) context->matrix.setSymbol(i, 17, kMissing);
-  for (int j = 1; j <= 300; ++j) context->matrix.setSymbol(5, j, kMissing);
-  context->recodedCensus.pairwiseComparisons = 12345;
-  takeRecodedCensus(*context);
+  for (int i = 1; i <= 40; i += 3) context.matrix.setSymbol(i, 17, kMissing);
+  for (int j = 1; j <= 300; ++j) context.matrix.setSymbol(5, j, kMissing);
+  context.recodedCensus.pairwiseComparisons = 12345;
+  takeRecodedCensus(context);
 
-  expectSameCounts(context->recodedCensus, countDirectly(*context), 40, 300, false);
-  EXPECT_EQ(context->recodedCensus.pairwiseComparisons, 12345u);
-  EXPECT_EQ(context->recodedCensus.missingPerTaxon[5], 300);
-  EXPECT_GT(context->recodedCensus.uninformativeComparisons, original.uninformativeComparisons);
-  expectSameCounts(context->originalCensus, original, 40, 300, true);
+  expectSameCounts(context.recodedCensus, countDirectly(context), 40, 300, false);
+  EXPECT_EQ(context.recodedCensus.pairwiseComparisons, 12345u);
+  EXPECT_EQ(context.recodedCensus.missingPerTaxon[5], 300);
+  EXPECT_GT(context.recodedCensus.uninformativeComparisons, original.uninformativeComparisons);
+  expectSameCounts(context.originalCensus, original, 40, 300, true);
 }
 
 // The per-taxon counts and the histogram are left to the original census to zero; the
 // recoded census adds onto whatever they hold.
 TEST_F(CensusTest, RecodedCensusZeroesOnlyItsTotalsAndCharacterCounts) {
   fill({"0?", "??"});
-  MissingCensus& recoded = context->recodedCensus;
+  MissingCensus& recoded = context.recodedCensus;
+  recoded.reset(2, 2);
   recoded.totalMissing = 50;
   recoded.charactersWithoutMissing = 50;
   recoded.uninformativeComparisons = 50;
-  recoded.missingPerCharacter.fill(50);
+  recoded.missingPerCharacter.assign(3, 50);
   recoded.missingPerTaxon[1] = 10;
   recoded.charactersByMissingCount[2] = 10;
-  takeRecodedCensus(*context);
+  takeRecodedCensus(context);
   EXPECT_EQ(recoded.totalMissing, 3u);
   EXPECT_EQ(recoded.charactersWithoutMissing, 0);
   EXPECT_EQ(recoded.uninformativeComparisons, 2u);

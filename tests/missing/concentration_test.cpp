@@ -8,29 +8,20 @@
 #include <vector>
 
 #include "matrix/analysis_context.h"
-#include "support/fixed_clock.h"
-#include "support/scripted_console.h"
+#include "support/context_fixture.h"
 
 namespace qelta {
 namespace {
 
 struct Measured {
-  testing::ScriptedConsole console;
-  testing::FixedClock clock;
-  std::unique_ptr<AnalysisContext> context = std::make_unique<AnalysisContext>(console, clock);
+  testing::ContextFixture fixture;
+  AnalysisContext& context = fixture.context();
 
   // Taxon rows as strings; the divisor is the number of "?" they hold.
   explicit Measured(const std::vector<std::string>& rows) {
-    context->taxonCount = static_cast<std::uint16_t>(rows.size());
-    context->characterCount = static_cast<std::uint16_t>(rows.front().size());
-    std::uint32_t missing = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      for (std::size_t j = 0; j < rows[i].size(); ++j) {
-        context->matrix.setSymbol(static_cast<int>(i + 1), static_cast<int>(j + 1), rows[i][j]);
-        if (rows[i][j] == kMissing) ++missing;
-      }
-    }
-    context->originalCensus.totalMissing = missing;
+    testing::setRows(context, rows);
+    for (const std::string& row : rows)
+      context.originalCensus.totalMissing += testing::missingIn(row);
   }
 };
 
@@ -48,6 +39,7 @@ TEST(ConcentrationTest, WorkedCases) {
       {"a single missing entry", {"01?0", "1100"}, 0, 0, 0},
       {"two in one taxon row", {"?0?0", "1100"}, 1, 1, 0},
       {"two in one character column", {"0?10", "1?00"}, 1, 0, 1},
+      {"a gap or a letter is no missing entry", {"?-?-", "-A-?"}, 2.0 / 3.0, 2.0 / 3.0, 0},
       // n + m - 2, m - 1 and n - 1.
       {"every cell missing", {"????", "????", "????"}, 5, 3, 2},
       {"three of forty",
@@ -59,8 +51,8 @@ TEST(ConcentrationTest, WorkedCases) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Measured measured(c.rows);
-    computeConcentrationIndices(*measured.context);
-    const ConcentrationIndices& got = measured.context->concentration;
+    computeConcentrationIndices(measured.context);
+    const ConcentrationIndices& got = measured.context.concentration;
     EXPECT_EQ(got.matrixConcentration, c.matrix);
     EXPECT_EQ(got.taxonConcentration, c.taxon);
     EXPECT_EQ(got.characterConcentration, c.character);
@@ -70,7 +62,7 @@ TEST(ConcentrationTest, WorkedCases) {
 TEST(ConcentrationTest, ComputingTwiceGivesTheSameAndLeavesTheMatrixAlone) {
   const std::vector<std::string> rows = {"0?00000000", "0?00000000", "0000?00000", "0000000000"};
   Measured measured(rows);
-  AnalysisContext& context = *measured.context;
+  AnalysisContext& context = measured.context;
   computeConcentrationIndices(context);
   const ConcentrationIndices first = context.concentration;
   computeConcentrationIndices(context);
@@ -85,19 +77,19 @@ TEST(ConcentrationTest, ComputingTwiceGivesTheSameAndLeavesTheMatrixAlone) {
 TEST(ConcentrationTest, DividesByTheCensusOfTheMatrixAsRead) {
   // A random matrix is always measured against the "?" count of the matrix as read.
   Measured measured({"??0", "000"});
-  measured.context->originalCensus.totalMissing = 4;
-  computeConcentrationIndices(*measured.context);
-  EXPECT_EQ(measured.context->concentration.matrixConcentration, 0.5);
-  EXPECT_EQ(measured.context->concentration.taxonConcentration, 0.5);
+  measured.context.originalCensus.totalMissing = 4;
+  computeConcentrationIndices(measured.context);
+  EXPECT_EQ(measured.context.concentration.matrixConcentration, 0.5);
+  EXPECT_EQ(measured.context.concentration.taxonConcentration, 0.5);
 }
 
 TEST(ConcentrationTest, OnlyTaxaAndCharactersInUseAreMeasured) {
   Measured measured({"?0", "?0"});
-  measured.context->matrix.setSymbol(3, 1, kMissing);
-  measured.context->matrix.setSymbol(1, 3, kMissing);
-  computeConcentrationIndices(*measured.context);
-  EXPECT_EQ(measured.context->concentration.characterConcentration, 1);
-  EXPECT_EQ(measured.context->concentration.taxonConcentration, 0);
+  measured.context.matrix.setSymbol(3, 1, kMissing);
+  measured.context.matrix.setSymbol(1, 3, kMissing);
+  computeConcentrationIndices(measured.context);
+  EXPECT_EQ(measured.context.concentration.characterConcentration, 1);
+  EXPECT_EQ(measured.context.concentration.taxonConcentration, 0);
 }
 
 TEST(ConcentrationTest, SumsComeBackExactlyFromTheIndices) {
@@ -115,7 +107,7 @@ TEST(ConcentrationTest, SumsComeBackExactlyFromTheIndices) {
 TEST(ConcentrationTest, ClosedFormsFromRowAndColumnTotals) {
   Measured measured({"??0?", "?000", "?0??"});
   MissingTotals totals;
-  countMissing(measured.context->matrix, 3, 4, totals);
+  countMissing(measured.context.matrix, 3, 4, totals);
   EXPECT_EQ(totals.perTaxon[1], 3);
   EXPECT_EQ(totals.perTaxon[3], 3);
   EXPECT_EQ(totals.perCharacter[1], 3);

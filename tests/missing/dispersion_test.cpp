@@ -10,8 +10,7 @@
 
 #include "matrix/analysis_context.h"
 #include "missing/census.h"
-#include "support/fixed_clock.h"
-#include "support/scripted_console.h"
+#include "support/context_fixture.h"
 
 namespace qelta {
 namespace {
@@ -21,26 +20,26 @@ class DispersionTest : public ::testing::Test {
   // A matrix of `taxa` x `characters` holding "0", with "?" at the given (taxon, character)
   // cells; the original census is taken and the report opened.
   void fill(int taxa, int characters, const std::vector<std::pair<int, int>>& missing) {
-    context->taxonCount = static_cast<std::uint16_t>(taxa);
-    context->characterCount = static_cast<std::uint16_t>(characters);
+    context.taxonCount = static_cast<std::uint16_t>(taxa);
+    context.characterCount = static_cast<std::uint16_t>(characters);
+    context.matrix.resize(taxa, characters);
     for (int i = 1; i <= taxa; ++i) {
-      for (int j = 1; j <= characters; ++j) context->matrix.setSymbol(i, j, '0');
+      for (int j = 1; j <= characters; ++j) context.matrix.setSymbol(i, j, '0');
     }
     for (const auto& [taxon, character] : missing) {
-      context->matrix.setSymbol(taxon, character, kMissing);
+      context.matrix.setSymbol(taxon, character, kMissing);
     }
-    takeOriginalCensus(*context);
-    context->reportFile.openInMemory();
+    takeOriginalCensus(context);
+    context.reportFile.openInMemory();
   }
 
   std::string missingDispersion() {
-    reportMissingDispersion(*context);
-    return context->reportFile.contents();
+    reportMissingDispersion(context);
+    return context.reportFile.contents();
   }
 
-  testing::ScriptedConsole console;
-  testing::FixedClock clock;
-  std::unique_ptr<AnalysisContext> context = std::make_unique<AnalysisContext>(console, clock);
+  testing::ContextFixture fixture;
+  AnalysisContext& context = fixture.context();
 };
 
 std::vector<std::pair<int, int>> wholeColumns(int taxa, int fromCharacter, int toCharacter) {
@@ -190,10 +189,10 @@ TEST_F(DispersionTest, MatrixWithoutMissingEntriesIsThreeLines) {
 // The comparisons are counted by the original census only; the block takes them from there.
 TEST_F(DispersionTest, UninformativeBlockOfTheRecodedMatrix) {
   fill(4, 10, {{1, 2}, {2, 2}, {3, 5}});
-  for (int i = 1; i <= 4; ++i) context->matrix.setSymbol(i, 10, kMissing);
-  takeRecodedCensus(*context);
-  reportUninformativeDispersion(*context);
-  EXPECT_EQ(context->reportFile.contents(),
+  for (int i = 1; i <= 4; ++i) context.matrix.setSymbol(i, 10, kMissing);
+  takeRecodedCensus(context);
+  reportUninformativeDispersion(context);
+  EXPECT_EQ(context.reportFile.contents(),
             "\r\n"
             "Dispersion of Uninformative entries across Characters\r\n"
             "\r\n"
@@ -212,9 +211,9 @@ TEST_F(DispersionTest, UninformativeBlockOfTheRecodedMatrix) {
 
 TEST_F(DispersionTest, UninformativeBlockIsAlwaysWrittenInFull) {
   fill(3, 5, {});
-  takeRecodedCensus(*context);
-  reportUninformativeDispersion(*context);
-  EXPECT_EQ(context->reportFile.contents(),
+  takeRecodedCensus(context);
+  reportUninformativeDispersion(context);
+  EXPECT_EQ(context.reportFile.contents(),
             "\r\n"
             "Dispersion of Uninformative entries across Characters\r\n"
             "\r\n"

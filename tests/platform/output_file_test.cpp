@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/case_names.h"
 #include "support/temp_dir.h"
 
 namespace qelta {
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"MissingFolder", "absent/out.txt", "No such file or directory"},
                       RefusedCase{"FileAsFolder", "fifo/out.txt", "Not a directory"},
                       RefusedCase{"FifoWithoutReader", "fifo", "no process is reading this FIFO"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    testing::CaseName());
 
 TEST(WriteWholeFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   TempDir dir;

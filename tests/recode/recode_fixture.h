@@ -1,13 +1,11 @@
 // Builds a run context holding a small matrix given column by column, for the recoding tests.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "matrix/analysis_context.h"
-#include "support/fixed_clock.h"
-#include "support/scripted_console.h"
+#include "support/context_fixture.h"
 
 namespace qelta::testing {
 
@@ -19,36 +17,28 @@ struct Column {
 class RecodeFixture {
  public:
   // Every column must have one cell per taxon; the first column's length gives n.
-  explicit RecodeFixture(const std::vector<Column>& columns)
-      : context_(std::make_unique<AnalysisContext>(console_, clock_)) {
-    context_->taxonCount = static_cast<std::uint16_t>(columns.front().cells.size());
-    context_->characterCount = static_cast<std::uint16_t>(columns.size());
+  explicit RecodeFixture(const std::vector<Column>& columns) {
+    AnalysisContext& context = fixture_.context();
+    context.taxonCount = static_cast<std::uint16_t>(columns.front().cells.size());
+    context.characterCount = static_cast<std::uint16_t>(columns.size());
+    context.matrix.resize(context.taxonCount, context.characterCount);
     for (std::size_t c = 0; c < columns.size(); ++c) {
       const int character = static_cast<int>(c) + 1;
-      context_->matrix.setType(character, columns[c].type);
+      context.matrix.setType(character, columns[c].type);
       for (std::size_t t = 0; t < columns[c].cells.size(); ++t) {
-        context_->matrix.setSymbol(static_cast<int>(t) + 1, character, columns[c].cells[t]);
+        context.matrix.setSymbol(static_cast<int>(t) + 1, character, columns[c].cells[t]);
       }
     }
-    context_->reportFile.openInMemory();
   }
 
-  AnalysisContext& context() { return *context_; }
+  AnalysisContext& context() { return fixture_.context(); }
 
-  std::string column(int character) const {
-    std::string cells;
-    for (int taxon = 1; taxon <= context_->taxonCount; ++taxon) {
-      cells += context_->matrix.symbol(taxon, character);
-    }
-    return cells;
-  }
+  std::string column(int character) const { return columnOf(fixture_.context(), character); }
 
-  const std::string& report() const { return context_->reportFile.contents(); }
+  const std::string& report() const { return fixture_.report(); }
 
  private:
-  ScriptedConsole console_;
-  FixedClock clock_;
-  std::unique_ptr<AnalysisContext> context_;
+  ContextFixture fixture_;
 };
 
 }  // namespace qelta::testing

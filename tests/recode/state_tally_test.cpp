@@ -15,7 +15,7 @@ namespace {
 using testing::Column;
 using testing::RecodeFixture;
 
-using Counts = std::array<std::uint8_t, kStateCount>;
+using Counts = std::array<std::uint32_t, kStateCount>;
 
 struct TallyCase {
   const char* cells;

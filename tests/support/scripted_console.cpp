@@ -1,9 +1,10 @@
-// Scripted console for tests.
+// Scripted console for tests, benchmarks and the fuzzer.
 #include "support/scripted_console.h"
 
 namespace qelta::testing {
 
 void ScriptedConsole::openRegion(const Region& region) {
+  if (silent_) return;
   screen_.openRegion(region);
   if (region == kPromptArea) {
     transcript_ += "[prompt]";
@@ -23,10 +24,12 @@ LineStatus ScriptedConsole::readLine(std::string& line, std::size_t keep) {
   if (lines_.empty()) return LineStatus::Ended;
   std::string typed = std::move(lines_.front());
   lines_.pop_front();
-  transcript_ += typed;
-  transcript_ += '\n';
-  screen_.write(typed);
-  screen_.endLine();
+  if (!silent_) {
+    transcript_ += typed;
+    transcript_ += '\n';
+    screen_.write(typed);
+    screen_.endLine();
+  }
   line = typed.substr(0, keep);
   return LineStatus::Read;
 }

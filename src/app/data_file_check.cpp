@@ -1,0 +1,20 @@
+// The data file checks, for the dialogue and the command line alike.
+#include "app/data_file_check.h"
+
+#include <filesystem>
+
+#include "formats/data_file_check.h"
+#include "matrix/analysis_context.h"
+
+namespace qelta {
+
+std::string dataFileRefusal(AnalysisContext& context) {
+  return checkDataFile(context).value_or("");
+}
+
+bool isTheDataFile(const AnalysisContext& context, const std::string& name) {
+  std::error_code error;
+  return std::filesystem::equivalent(context.dataFileName, name, error) && !error;
+}
+
+}  // namespace qelta

@@ -1,0 +1,18 @@
+// The checks a data file passes before it is read, shared by both ways into a run.
+#pragma once
+
+#include <string>
+
+namespace qelta {
+
+struct AnalysisContext;
+
+// Checks the open data file in whatever format it is (see checkDataFile). Empty when the file
+// can be read; else why not, in the words the user is shown.
+std::string dataFileRefusal(AnalysisContext& context);
+
+// True when `name` names the data file of the run (under whatever name), which no report may
+// replace.
+bool isTheDataFile(const AnalysisContext& context, const std::string& name);
+
+}  // namespace qelta

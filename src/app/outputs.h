@@ -1,0 +1,17 @@
+// The extra outputs a command line asks for, written after the report is complete.
+#pragma once
+
+#include <ostream>
+
+#include "app/run_options.h"
+
+namespace qelta {
+
+struct AnalysisContext;
+
+// Writes each output the options ask for, each whole or not at all; tells on `errors` of
+// those that could not be written. True when every one was written.
+bool writeRequestedOutputs(AnalysisContext& context, const RunOptions& options,
+                           std::ostream& errors);
+
+}  // namespace qelta

@@ -1,0 +1,36 @@
+// What a command line asks of a run: the two files, the answers to the dialogue's questions and
+// the extra outputs. Parsed by command_line.cpp, read by the run sequence and the outputs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "matrix/character_matrix.h"
+#include "matrix/matrix_description.h"
+#include "matrix/run_records.h"
+
+namespace qelta {
+
+// The file name that stands for the standard output.
+inline constexpr const char* kStandardOutputName = "-";
+
+struct RunOptions {
+  std::string dataFileName;
+  std::string reportFileName;
+  // Replace an existing report instead of refusing it.
+  bool force = false;
+  // The answer to the multistate question; unset: mixed when the data file declares ordering,
+  // else unordered.
+  std::optional<MultistateTreatment> treatment;
+  bool randomise = true;
+  std::uint32_t replicates = kDefaultReplicates;
+  // Unset: taken from the clock and told on standard error.
+  std::optional<std::uint64_t> seed;
+  bool quiet = false;
+  ReadOptions readOptions;
+  // Empty: no JSON; "-": the standard output.
+  std::string jsonFileName;
+};
+
+}  // namespace qelta

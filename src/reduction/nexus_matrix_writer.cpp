@@ -1,0 +1,188 @@
+// The reduced matrix as a NEXUS file: one DATA block with the dimensions, the format as the
+// data file declared it (states, missing and gap symbols), the matrix with polymorphisms as
+// "(01)" and uncertainties as "{01}", and an ASSUMPTIONS block with the declared ordering.
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "reduction/deletions_table.h"
+#include "reduction/reduced_matrix.h"
+
+namespace qelta {
+
+namespace {
+
+// Names are padded to a common column, but a very long name does not push every row out.
+constexpr std::size_t kLongestPaddedName = 40;
+constexpr std::string_view kPunctuation = "()[]{}/\\,;:=*'\"`+-<>";
+
+bool isPunctuation(char c) {
+  return kPunctuation.find(c) != std::string_view::npos;
+}
+
+bool isControlOrBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ' || c == 0x7f;
+}
+
+// A name is written as one word when a NEXUS reader takes it back unchanged that way; else in
+// single quotes, with a quote inside doubled. A name of digits alone is quoted too, since
+// some readers take a bare number for a taxon's position.
+std::string nexusName(const std::string& name) {
+  bool plain = !name.empty();
+  bool digitsOnly = true;
+  for (const char c : name) {
+    if (isControlOrBlank(c) || isPunctuation(c)) plain = false;
+    if (std::isdigit(static_cast<unsigned char>(c)) == 0) digitsOnly = false;
+  }
+  if (plain && !digitsOnly) return name;
+  std::string quoted = "'";
+  for (const char c : name) {
+    if (c == '\'') quoted += '\'';
+    quoted += isControlOrBlank(c) ? ' ' : c;
+  }
+  quoted += '\'';
+  return quoted;
+}
+
+// A comment cannot hold its own brackets.
+std::string commentText(const std::string& text) {
+  std::string written;
+  for (const char c : text) {
+    if (c == '[') {
+      written += '(';
+    } else if (c == ']') {
+      written += ')';
+    } else {
+      written += isControlOrBlank(c) ? ' ' : c;
+    }
+  }
+  return written;
+}
+
+bool needsRespectCase(const std::string& alphabet) {
+  for (const char c : alphabet) {
+    const auto letter = static_cast<unsigned char>(c);
+    if (std::isalpha(letter) == 0) continue;
+    const char other =
+        static_cast<char>(std::islower(letter) != 0 ? std::toupper(letter) : std::tolower(letter));
+    if (alphabet.find(other) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool usableSymbol(char c) {
+  return !isControlOrBlank(c) && !isPunctuation(c) && static_cast<unsigned char>(c) < 0x80;
+}
+
+// The missing and gap symbols may be punctuation ("?", "-"), but no character that ends the
+// FORMAT word or command.
+bool usableMark(char c) {
+  return !isControlOrBlank(c) && c != ';' && c != '\'' && c != '"' && c != '=' &&
+         static_cast<unsigned char>(c) < 0x80;
+}
+
+bool writeCell(const ReducedMatrixSource& source, std::uint16_t taxon, int character,
+               std::string& text, std::string& error) {
+  const MatrixDescription& description = source.description;
+  const char cell = source.matrix.symbol(taxon, character);
+  if (cell == kMissing) {
+    text += description.missingSymbol;
+    return true;
+  }
+  if (cell == '-') {
+    text += description.gapSymbol;
+    return true;
+  }
+  if (const CellSet* set = description.cellSet(cell)) {
+    text += set->uncertain ? '{' : '(';
+    for (std::size_t k = 0; k < 32; ++k) {
+      if ((set->states >> k & 1U) == 0) continue;
+      if (k >= description.alphabet.size()) {
+        error = cellPlace(source, taxon, character) + "a set holds a state beyond the " +
+                std::to_string(description.alphabet.size()) + " of the file";
+        return false;
+      }
+      text += description.alphabet[k];
+    }
+    text += set->uncertain ? '}' : ')';
+    return true;
+  }
+  if (description.stateIndex(cell)) {
+    text += cell;
+    return true;
+  }
+  error = cellPlace(source, taxon, character) + "the symbol '" + std::string(1, cell) +
+          "' is no state of the file";
+  return false;
+}
+
+void writeTypeSet(const ReducedMatrixSource& source, std::string& text) {
+  const std::vector<int> ordered = declaredCharacters(source.description, CharacterType::Ordered);
+  const std::vector<int> unordered =
+      declaredCharacters(source.description, CharacterType::Unordered);
+  text += "\nBEGIN ASSUMPTIONS;\n\tTYPESET * UNTITLED =";
+  if (!ordered.empty()) text.append(" ord: ").append(characterRuns(ordered, "-", 0));
+  if (!ordered.empty() && !unordered.empty()) text += ',';
+  if (!unordered.empty()) text.append(" unord: ").append(characterRuns(unordered, "-", 0));
+  text += ";\nEND;\n";
+}
+
+}  // namespace
+
+std::optional<std::string> renderNexusMatrix(const ReducedMatrixSource& source,
+                                             std::string& error) {
+  const MatrixDescription& description = source.description;
+  for (const char c : description.alphabet) {
+    if (!usableSymbol(c)) {
+      error = "the state symbol '" + std::string(1, c) + "' cannot be declared in NEXUS";
+      return std::nullopt;
+    }
+  }
+  if (!usableMark(description.missingSymbol) || !usableMark(description.gapSymbol)) {
+    error = "the missing or gap symbol cannot be declared in NEXUS";
+    return std::nullopt;
+  }
+
+  std::string text = "#NEXUS\n";
+  if (!description.title.empty()) {
+    text.append("[").append(commentText(description.title)).append("]\n");
+  }
+  text.append("\nBEGIN DATA;\n\tDIMENSIONS NTAX=").append(std::to_string(source.taxa.size()));
+  text.append(" NCHAR=").append(std::to_string(source.characterCount)).append(";\n");
+  text += "\tFORMAT DATATYPE=STANDARD";
+  if (needsRespectCase(description.alphabet)) text += " RESPECTCASE";
+  text += " SYMBOLS=\"";
+  for (std::size_t k = 0; k < description.alphabet.size(); ++k) {
+    if (k > 0) text += ' ';
+    text += description.alphabet[k];
+  }
+  text += "\" MISSING=";
+  text += description.missingSymbol;
+  text += " GAP=";
+  text += description.gapSymbol;
+  text += ";\n\tMATRIX\n";
+
+  std::vector<std::string> names;
+  std::size_t width = 0;
+  for (const std::uint16_t taxon : source.taxa) {
+    names.push_back(nexusName(taxonName(description.taxonNames, taxon)));
+    width = std::max(width, std::min(names.back().size(), kLongestPaddedName));
+  }
+  for (std::size_t k = 0; k < source.taxa.size(); ++k) {
+    text += '\t';
+    text += names[k];
+    text.append(width > names[k].size() ? width - names[k].size() + 2 : 2, ' ');
+    for (int c = 1; c <= source.characterCount; ++c) {
+      if (!writeCell(source, source.taxa[k], c, text, error)) return std::nullopt;
+    }
+    text += '\n';
+  }
+  text += "\t;\nEND;\n";
+
+  const bool typesDeclared = description.declaresOrdering && source.characterCount > 0 &&
+                             description.declaredTypes.size() == source.characterCount;
+  if (typesDeclared) writeTypeSet(source, text);
+  return text;
+}
+
+}  // namespace qelta

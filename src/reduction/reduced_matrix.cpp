@@ -1,0 +1,54 @@
+// What the three writers of the reduced matrix share: the choice of writer, the place of a cell
+// in messages, and the lists of declared characters.
+#include "reduction/reduced_matrix.h"
+
+#include "reduction/deletions_table.h"
+
+namespace qelta {
+
+std::optional<std::string> renderReducedMatrix(const ReducedMatrixSource& source,
+                                               std::string& error) {
+  switch (source.description.format) {
+    case DataFormat::Nexus:
+      return renderNexusMatrix(source, error);
+    case DataFormat::Tnt:
+      return renderTntMatrix(source, error);
+    case DataFormat::Legacy:
+      break;
+  }
+  return renderLegacyMatrix(source, error);
+}
+
+std::string cellPlace(const ReducedMatrixSource& source, std::uint16_t taxon, int character) {
+  return "taxon " + std::to_string(taxon) + " (" + taxonName(source.description.taxonNames, taxon) +
+         "), character " + std::to_string(character) + ": ";
+}
+
+std::vector<int> declaredCharacters(const MatrixDescription& description, CharacterType type) {
+  std::vector<int> characters;
+  for (std::size_t k = 0; k < description.declaredTypes.size(); ++k) {
+    const CharacterType declared = description.declaredTypes[k] == CharacterType::Ordered
+                                       ? CharacterType::Ordered
+                                       : CharacterType::Unordered;
+    if (declared == type) characters.push_back(static_cast<int>(k) + 1);
+  }
+  return characters;
+}
+
+std::string characterRuns(const std::vector<int>& numbers, const std::string& joiner, int offset) {
+  std::string text;
+  for (std::size_t k = 0; k < numbers.size();) {
+    std::size_t end = k;
+    while (end + 1 < numbers.size() && numbers[end + 1] == numbers[end] + 1) ++end;
+    if (!text.empty()) text += ' ';
+    text += std::to_string(numbers[k] + offset);
+    if (end > k) {
+      text += joiner;
+      text += std::to_string(numbers[end] + offset);
+    }
+    k = end + 1;
+  }
+  return text;
+}
+
+}  // namespace qelta

@@ -1,0 +1,41 @@
+// The matrix as read without the deleted taxa, written in the format and notation of the data
+// file it came from, ready for the parsimony program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "matrix/character_matrix.h"
+#include "matrix/matrix_description.h"
+
+namespace qelta {
+
+struct ReducedMatrixSource {
+  const CharacterMatrix& matrix;  // as read, not recoded
+  std::uint16_t characterCount;
+  const MatrixDescription& description;
+  const std::vector<std::uint16_t>& taxa;  // the retained taxa, ascending
+};
+
+// The file in the description's format. Nothing, with `error` saying which cell, when a cell
+// cannot be written in that format's notation.
+std::optional<std::string> renderReducedMatrix(const ReducedMatrixSource& source,
+                                               std::string& error);
+
+std::optional<std::string> renderLegacyMatrix(const ReducedMatrixSource& source,
+                                              std::string& error);
+std::optional<std::string> renderNexusMatrix(const ReducedMatrixSource& source, std::string& error);
+std::optional<std::string> renderTntMatrix(const ReducedMatrixSource& source, std::string& error);
+
+// "taxon 3 (Gamma), character 7: " for the messages about a cell that cannot be written.
+std::string cellPlace(const ReducedMatrixSource& source, std::uint16_t taxon, int character);
+
+// The characters whose declared type is ordered (or unordered), numbered from 1.
+std::vector<int> declaredCharacters(const MatrixDescription& description, CharacterType type);
+
+// Numbers as runs: {1, 2, 3, 5} gives "1" + joiner + "3", then "5", separated by blanks.
+std::string characterRuns(const std::vector<int>& numbers, const std::string& joiner, int offset);
+
+}  // namespace qelta

@@ -1,0 +1,135 @@
+// The built program run with each option and each bad use, as a script would run it: exit
+// status, standard output, standard error and the files left in the folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "support/in_temp_dir.h"
+
+namespace qelta {
+namespace {
+
+// A "2" for the multistate question and a "?" for the randomisation test.
+constexpr const char* kData = "3 4 Scripted\r\nA 0120\r\nB 01?0\r\nC 0110\r\n";
+constexpr const char* kOldReport = "an earlier report\r\n";
+constexpr const char* kUsage = "usage: qelta3 [OPTIONS] DATA REPORT   (qelta3 --help tells more)\n";
+constexpr const char* kReportStart = "QELTA3 : Safe Taxonomic Reduction for data.txt ";
+
+struct ProgramRun {
+  const char* what;
+  const char* arguments;  // shell words after the program name
+  int status;
+  const char* output;  // a regular expression for all of standard output
+  const char* errors;  // a regular expression for all of standard error
+  const char* files;   // the folder's files afterwards, sorted, blank-separated
+  bool reportIsNew;    // report.txt holds a complete new report
+};
+
+const ProgramRun kRuns[] = {
+    {"a complete run", "--seed 1 data.txt report.txt", 0, "", "", "data.txt report.txt", true},
+    {"options after the operands", "data.txt report.txt --seed=1 --treatment=ordered", 0, "", "",
+     "data.txt report.txt", true},
+    {"the seed from the clock", "data.txt report.txt", 0, "", "qelta3: randomisation seed [0-9]+\n",
+     "data.txt report.txt", true},
+    {"no randomisation test, no seed", "--no-randomise --quiet data.txt report.txt", 0, "", "",
+     "data.txt report.txt", true},
+    {"the report on standard output", "--seed 1 data.txt -", 0,
+     "QELTA3 : Safe Taxonomic Reduction for data.txt [\\s\\S]*", "", "data.txt", false},
+    {"help", "--help", 0,
+     "Safe Taxonomic Reduction [\\s\\S]*Usage: qelta3 \\[OPTIONS\\] DATA REPORT[\\s\\S]*", "",
+     "data.txt", false},
+    {"version", "-V", 0, "qelta3 [0-9]+\\.[0-9]+\\.[0-9]+\n", "", "data.txt", false},
+    {"an unknown option", "--bogus data.txt report.txt", 2, "",
+     "qelta3: The following argument was not expected: --bogus\nusage: [^\n]*\n", "data.txt",
+     false},
+    {"no replicates", "--replicates 0 data.txt report.txt", 2, "",
+     "qelta3: --replicates: a whole number from 1 to 1000000 expected, not \"0\"\nusage: "
+     "[^\n]*\n",
+     "data.txt", false},
+    {"a negative seed", "--seed -1 data.txt report.txt", 2, "",
+     "qelta3: --seed: a whole number from 0 to 18446744073709551615 expected, not \"-1\"\n"
+     "usage: [^\n]*\n",
+     "data.txt", false},
+    {"an unknown treatment", "--treatment foo data.txt report.txt", 2, "",
+     "qelta3: --treatment: ordered\\|unordered\\|mixed expected, not \"foo\"\nusage: [^\n]*\n",
+     "data.txt", false},
+    {"a missing operand", "data.txt", 2, "", "qelta3: REPORT is required\nusage: [^\n]*\n",
+     "data.txt", false},
+    {"report and JSON both on standard output", "--json - data.txt -", 2, "",
+     "qelta3: REPORT and --json cannot both be the standard output \\(-\\)\nusage: [^\n]*\n",
+     "data.txt", false},
+    {"an existing report without --force", "--seed 1 data.txt old.txt", 2, "",
+     "qelta3: File old.txt already exists \\(--force replaces it\\)\n", "data.txt old.txt", false},
+    {"an existing report with --force", "--force --seed 1 data.txt report.txt", 0, "", "",
+     "data.txt report.txt", true},
+    {"the data file as the report", "--force data.txt ./data.txt", 2, "",
+     "qelta3: File ./data.txt is the input file\n", "data.txt", false},
+    {"a data file that does not exist", "nothing.txt report.txt", 2, "",
+     "qelta3: File nothing.txt does not exist\n", "data.txt", false},
+    {"a data file without counts", "old.txt report.txt", 2, "",
+     "qelta3: Error in Input file old.txt - numbers of taxa and characters expected\n",
+     "data.txt old.txt", false},
+    {"a report that cannot be written whole", "--seed 1 --force data.txt /dev/full", 1, "",
+     "qelta3: Error writing OUTPUT file /dev/full - the report is incomplete\n", "data.txt", false},
+};
+
+std::string folderFiles() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (name != "out.txt" && name != "err.txt") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  std::string joined;
+  for (const auto& name : names) joined += (joined.empty() ? "" : " ") + name;
+  return joined;
+}
+
+class CommandLineBinaryTest : public testing::InTempDir {};
+
+TEST_F(CommandLineBinaryTest, EachOptionAndEachBadUseEndsAsItShould) {
+  if (std::system("command -v timeout >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "timeout is missing: the program is not run without a guard";
+  }
+  for (const ProgramRun& run : kRuns) {
+    SCOPED_TRACE(run.what);
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      std::filesystem::remove(entry.path());
+    }
+    write("data.txt", kData);
+    const bool needsOld = std::string(run.arguments).find("old.txt") != std::string::npos;
+    if (needsOld) write("old.txt", kOldReport);
+    if (std::string(run.arguments).starts_with("--force --seed")) write("report.txt", kOldReport);
+    // Standard input holds answers a dialogue would take: the command line must not read them.
+    const std::string command = "printf 'y\\ny\\n2\\ny\\n' | timeout 20 '" QELTA_BINARY "' " +
+                                std::string(run.arguments) + " >out.txt 2>err.txt";
+    const int wait = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(wait));
+    EXPECT_EQ(WEXITSTATUS(wait), run.status);
+    const std::string output = read("out.txt");
+    const std::string errors = read("err.txt");
+    EXPECT_TRUE(std::regex_match(output, std::regex(run.output))) << output;
+    EXPECT_TRUE(std::regex_match(errors, std::regex(run.errors))) << errors;
+    EXPECT_EQ(folderFiles(), run.files);
+    EXPECT_EQ(read("data.txt"), kData);
+    if (needsOld) {
+      EXPECT_EQ(read("old.txt"), kOldReport);
+    }
+    if (run.reportIsNew) {
+      const std::string report = read("report.txt");
+      EXPECT_TRUE(report.starts_with(kReportStart)) << report;
+      EXPECT_TRUE(report.ends_with("\r\n"));
+    }
+    if (run.status == 0 && std::string(run.arguments).ends_with(" -")) {
+      EXPECT_TRUE(output.ends_with("\r\n"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qelta

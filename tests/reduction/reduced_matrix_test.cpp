@@ -1,0 +1,264 @@
+// The reduced matrix in each format: whole files for small matrices, cells that a format cannot
+// hold, and legacy files read back through the reader cell for cell.
+#include "reduction/reduced_matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "reduction/read_back.h"
+#include "support/case_names.h"
+
+namespace qelta {
+namespace {
+
+using testing::readBack;
+
+// A matrix as read, with its description, from rows of cells.
+struct Source {
+  explicit Source(const std::vector<std::string>& rows, DataFormat format)
+      : matrix(std::make_unique<CharacterMatrix>()) {
+    description.format = format;
+    characterCount = rows.empty() ? 0 : static_cast<std::uint16_t>(rows[0].size());
+    matrix->resize(static_cast<int>(rows.size()), characterCount);
+    for (std::size_t t = 0; t < rows.size(); ++t) {
+      for (std::size_t c = 0; c < rows[t].size(); ++c) {
+        matrix->setSymbol(static_cast<int>(t + 1), static_cast<int>(c + 1), rows[t][c]);
+      }
+      description.taxonNames.push_back("T" + std::to_string(t + 1));
+    }
+  }
+  std::optional<std::string> render(const std::vector<std::uint16_t>& taxa, std::string& error) {
+    return renderReducedMatrix({*matrix, characterCount, description, taxa}, error);
+  }
+  std::string render(const std::vector<std::uint16_t>& taxa) {
+    std::string error;
+    const std::optional<std::string> text = render(taxa, error);
+    EXPECT_TRUE(text.has_value()) << error;
+    return text.value_or("");
+  }
+
+  std::unique_ptr<CharacterMatrix> matrix;
+  std::uint16_t characterCount = 0;
+  MatrixDescription description;
+};
+
+TEST(LegacyMatrixTest, CountsTitleRowsAndOrderedList) {
+  Source source({"0120", "0?2A", "01-0", "0120"}, DataFormat::Legacy);
+  source.description.title = " Four taxa, one deleted";
+  source.description.taxonNames = {"Alpha", "Beta", "Gamma", "Delta"};
+  source.description.declaresOrdering = true;
+  source.description.declaredTypes = {CharacterType::Unordered, CharacterType::Ordered,
+                                      CharacterType::Ordered, CharacterType::Unordered};
+  EXPECT_EQ(source.render({1, 2, 3}),
+            "3 4 Four taxa, one deleted\r\n"
+            "Alpha 0120\r\n"
+            "Beta 0?2A\r\n"
+            "Gamma 01-0\r\n"
+            "ordered\r\n"
+            "2 3\r\n");
+}
+
+TEST(LegacyMatrixTest, NoTitleNoOrderingAndOddNames) {
+  Source source({"01", "10", "11"}, DataFormat::Legacy);
+  // A one-blank name is kept as none; line ends that two empty lines put into a name go.
+  source.description.taxonNames = {"", "\r\nGamma", "Delta"};
+  EXPECT_EQ(source.render({1, 2}),
+            "2 2\r\n"
+            " 01\r\n"
+            "Gamma 10\r\n");
+}
+
+TEST(LegacyMatrixTest, LongOrderedListWraps) {
+  Source source({std::string(45, '0')}, DataFormat::Legacy);
+  source.description.declaresOrdering = true;
+  source.description.declaredTypes.assign(45, CharacterType::Ordered);
+  std::string expected = "1 45\r\nT1 " + std::string(45, '0') + "\r\nordered\r\n";
+  for (int line = 0; line < 3; ++line) {
+    for (int k = 1; k <= 20 && line * 20 + k <= 45; ++k) {
+      expected += std::to_string(line * 20 + k);
+      expected += (k == 20 || line * 20 + k == 45) ? "\r\n" : " ";
+    }
+  }
+  EXPECT_EQ(source.render({1}), expected);
+}
+
+TEST(LegacyMatrixTest, CellThatCannotBeWrittenIsRefused) {
+  Source source({"01", "1 "}, DataFormat::Legacy);
+  std::string error;
+  EXPECT_FALSE(source.render({1, 2}, error).has_value());
+  EXPECT_EQ(error,
+            "taxon 2 (T2), character 2: a blank, tab, line end or end-of-file mark cannot be "
+            "written as a symbol of a legacy data file");
+}
+
+struct RoundTripCase {
+  const char* name;
+  std::vector<std::string> rows;
+  std::vector<std::uint16_t> taxa;
+  std::string title;
+  bool ordered;
+};
+
+void PrintTo(const RoundTripCase& test, std::ostream* out) {
+  *out << test.name;
+}
+
+class LegacyRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(LegacyRoundTripTest, ReadsBackCellForCell) {
+  const RoundTripCase& test = GetParam();
+  Source source(test.rows, DataFormat::Legacy);
+  source.description.title = test.title;
+  if (test.ordered) {
+    source.description.declaresOrdering = true;
+    for (std::uint16_t c = 1; c <= source.characterCount; ++c) {
+      source.description.declaredTypes.push_back(c % 3 == 0 ? CharacterType::Ordered
+                                                            : CharacterType::Unordered);
+    }
+  }
+  const auto back = readBack(source.render(test.taxa));
+  ASSERT_TRUE(back->complete);
+  const AnalysisContext& read = back->context;
+  ASSERT_EQ(read.taxonCount, test.taxa.size());
+  ASSERT_EQ(read.characterCount, source.characterCount);
+  for (std::size_t k = 0; k < test.taxa.size(); ++k) {
+    EXPECT_EQ(back->cells(static_cast<int>(k + 1)), test.rows[test.taxa[k] - 1U]);
+    EXPECT_EQ(read.description.taxonNames[k], source.description.taxonNames[test.taxa[k] - 1U]);
+  }
+  EXPECT_EQ(read.description.title, test.title);
+  EXPECT_EQ(read.description.declaresOrdering, test.ordered);
+  EXPECT_EQ(read.description.declaredTypes, source.description.declaredTypes);
+}
+
+const RoundTripCase kRoundTrips[] = {
+    {"binary_with_title", {"0101", "0?01", "1100"}, {1, 3}, " A title", false},
+    {"other_symbols_and_ordering", {"0A-2?5", "x2?10Z", "5-4?3#"}, {2, 3}, "", true},
+    {"one_taxon_left", {"012", "012"}, {1}, "\tTabbed title", true},
+    {"long_rows",
+     {std::string(600, '3'), std::string(300, '?') + std::string(300, '1')},
+     {1, 2},
+     "",
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LegacyRoundTripTest, ::testing::ValuesIn(kRoundTrips),
+                         qelta::testing::CaseName());
+
+TEST(NexusMatrixTest, DeclaredFormatSetsAndTypeSet) {
+  Source source({"01\x80-", "1?2\x81", "0111"}, DataFormat::Nexus);
+  source.description.title = "Beetles [2024]";
+  source.description.taxonNames = {"Carabus", "Homo sapiens", "O'Brien's"};
+  source.description.alphabet = "012";
+  source.description.missingSymbol = 'N';
+  source.description.cellSets = {{false, 0b011}, {true, 0b110}};
+  source.description.declaresOrdering = true;
+  source.description.declaredTypes = {CharacterType::Ordered, CharacterType::Ordered,
+                                      CharacterType::Unordered, CharacterType::Ordered};
+  EXPECT_EQ(source.render({1, 2, 3}),
+            "#NEXUS\n"
+            "[Beetles (2024)]\n"
+            "\n"
+            "BEGIN DATA;\n"
+            "\tDIMENSIONS NTAX=3 NCHAR=4;\n"
+            "\tFORMAT DATATYPE=STANDARD SYMBOLS=\"0 1 2\" MISSING=N GAP=-;\n"
+            "\tMATRIX\n"
+            "\tCarabus         01(01)-\n"
+            "\t'Homo sapiens'  1N2{12}\n"
+            "\t'O''Brien''s'   0111\n"
+            "\t;\n"
+            "END;\n"
+            "\n"
+            "BEGIN ASSUMPTIONS;\n"
+            "\tTYPESET * UNTITLED = ord: 1-2 4, unord: 3;\n"
+            "END;\n");
+}
+
+TEST(NexusMatrixTest, PlainFileAndCaseOfSymbols) {
+  Source source({"aA", "?b"}, DataFormat::Nexus);
+  source.description.taxonNames = {"123", "x_y"};
+  source.description.alphabet = "aAb";
+  EXPECT_EQ(source.render({1, 2}),
+            "#NEXUS\n"
+            "\n"
+            "BEGIN DATA;\n"
+            "\tDIMENSIONS NTAX=2 NCHAR=2;\n"
+            "\tFORMAT DATATYPE=STANDARD RESPECTCASE SYMBOLS=\"a A b\" MISSING=? GAP=-;\n"
+            "\tMATRIX\n"
+            "\t'123'  aA\n"
+            "\tx_y    ?b\n"
+            "\t;\n"
+            "END;\n");
+}
+
+TEST(TntMatrixTest, TitleRowsPolymorphismsAndCcode) {
+  Source source({"0A\x80-", "V?1\x80"}, DataFormat::Tnt);
+  source.description.title = "Ants 'n' bees";
+  source.description.taxonNames = {"Formica", "Apis"};
+  source.description.alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+  source.description.cellSets = {{false, 0b1000000000000000000000000000011}};
+  source.description.declaresOrdering = true;
+  source.description.declaredTypes = {CharacterType::Ordered, CharacterType::Unordered,
+                                      CharacterType::Unordered, CharacterType::Ordered};
+  EXPECT_EQ(source.render({1, 2}),
+            "nstates 32;\n"
+            "xread\n"
+            "'Ants n bees'\n"
+            "4 2\n"
+            "Formica 0A[01U]-\n"
+            "Apis V?1[01U]\n"
+            ";\n"
+            "ccode + 0 3 - 1.2;\n"
+            "proc /;\n");
+}
+
+TEST(TntMatrixTest, LongNamesAndDecimalStates) {
+  const std::string longName(40, 'n');
+  Source source({"01", "10"}, DataFormat::Tnt);
+  source.description.taxonNames = {longName, "Two words"};
+  source.description.alphabet = "0123456789";
+  EXPECT_EQ(source.render({1, 2}),
+            "taxname +40;\nxread\n2 2\n" + longName + " 01\nTwo_words 10\n;\nproc /;\n");
+}
+
+struct UnwritableCase {
+  const char* name;
+  DataFormat format;
+  std::string cell;
+  const char* error;
+};
+
+void PrintTo(const UnwritableCase& test, std::ostream* out) {
+  *out << test.name;
+}
+
+class UnwritableCellTest : public ::testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(UnwritableCellTest, IsRefusedNamingTheCell) {
+  Source source({"0" + GetParam().cell}, GetParam().format);
+  source.description.alphabet = "01";
+  source.description.cellSets = {{false, 0b100}};
+  std::string error;
+  EXPECT_FALSE(source.render({1}, error).has_value());
+  EXPECT_EQ(error, GetParam().error);
+}
+
+const UnwritableCase kUnwritable[] = {
+    {"nexus_unknown_symbol", DataFormat::Nexus, "7",
+     "taxon 1 (T1), character 2: the symbol '7' is no state of the file"},
+    {"nexus_set_beyond_alphabet", DataFormat::Nexus, "\x80",
+     "taxon 1 (T1), character 2: a set holds a state beyond the 2 of the file"},
+    {"tnt_unknown_symbol", DataFormat::Tnt, "#",
+     "taxon 1 (T1), character 2: the symbol '#' is no state of the file"},
+    {"legacy_end_of_file_mark", DataFormat::Legacy, "\x1a",
+     "taxon 1 (T1), character 2: a blank, tab, line end or end-of-file mark cannot be written "
+     "as a symbol of a legacy data file"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnwritableCellTest, ::testing::ValuesIn(kUnwritable),
+                         qelta::testing::CaseName());
+
+}  // namespace
+}  // namespace qelta
