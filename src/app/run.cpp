@@ -39,6 +39,8 @@ class RunEntry {
   virtual std::optional<int> openFiles(AnalysisContext& context) = 0;
   // Reads the matrix, answering the reader's questions; false when the run is abandoned.
   virtual bool readMatrix(AnalysisContext& context) = 0;
+  // True when an output needs the matrix as read after the recoding has changed it.
+  virtual bool keepsMatrixAsRead() const = 0;
   // Sets the randomisation answer; false when the run is abandoned.
   virtual bool answerRandomisationQuestion(AnalysisContext& context) = 0;
   // The report could not be written whole: tells so and gives the exit status.
@@ -58,6 +60,7 @@ class DialogueEntry final : public RunEntry {
     DialogueQuestions questions(context);
     return qelta::readMatrix(context, questions);
   }
+  bool keepsMatrixAsRead() const override { return false; }
   bool answerRandomisationQuestion(AnalysisContext& context) override {
     return askRandomisationTest(context);
   }
@@ -157,6 +160,7 @@ class CommandLineEntry final : public RunEntry {
     CommandLineQuestions questions(context, options_, console_, errors_);
     return qelta::readMatrix(context, questions);
   }
+  bool keepsMatrixAsRead() const override { return outputsNeedMatrixAsRead(options_); }
 
   bool answerRandomisationQuestion(AnalysisContext& context) override {
     context.randomisationAnswer = options_.randomise ? 'y' : 'n';
@@ -195,6 +199,7 @@ int runSequence(AnalysisContext& context, RunEntry& entry) {
   if (const auto status = entry.openFiles(context)) return *status;
   if (!entry.readMatrix(context)) return kExitAbandoned;
   context.dataFile.close();
+  if (entry.keepsMatrixAsRead()) context.matrixAsRead = context.matrix;
 
   listMatrix(context);
   takeOriginalCensus(context);
