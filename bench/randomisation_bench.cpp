@@ -37,13 +37,14 @@ void randomisationTest(benchmark::State& state) {
     }
   }
   context->originalCensus.totalMissing = missing;
+  context->threads = 1;
   computeConcentrationIndices(*context);
   const ConcentrationIndices observed = context->concentration;
 
   for (auto _ : state) {
     context->concentration = observed;
     context->reportFile.openInMemory();
-    runRandomisationTest(*context);
+    runRandomisationTest(*context, {});
     benchmark::DoNotOptimize(context->reportFile.contents().data());
   }
 }

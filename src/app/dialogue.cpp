@@ -65,7 +65,20 @@ std::optional<MultistateTreatment> menuChoice(std::string_view line) {
   return std::nullopt;
 }
 
+void refuseUnreadable(AnalysisContext& context, const std::string& name) {
+  context.dataFile.close();
+  context.taxonCount = 0;
+  context.characterCount = 0;
+  clearPromptArea(context);
+  context.console.writeLine("File " + name + " cannot be read, try again");
+}
+
+// A failed read shows as a file cut short or a count missing: the read error is what to tell.
 void refuseDataFile(AnalysisContext& context, const std::string& name, std::string_view why) {
+  if (context.dataFile.readFailed()) {
+    refuseUnreadable(context, name);
+    return;
+  }
   context.console.writeLine("Error in Input file " + name + " - " + std::string(why));
   context.console.writeLine(kPressBreakOr);
   context.dataFile.close();
@@ -106,16 +119,31 @@ bool openDataFile(AnalysisContext& context) {
     if (!readName(context, name)) return false;
     if (!context.dataFile.open(name)) {
       clearPromptArea(context);
-      console.writeLine("File " + name + " does not exist, try again");
+      console.writeLine("File " + name +
+                        (context.dataFile.openFailure() == DataFile::OpenFailure::NotRegularFile
+                             ? " is not a regular file, try again"
+                             : " does not exist, try again"));
       continue;
     }
     if (const std::string why = dataFileRefusal(context); !why.empty()) {
       refuseDataFile(context, name, why);
       continue;
     }
+    if (context.dataFile.readFailed()) {
+      refuseUnreadable(context, name);
+      continue;
+    }
     context.dataFileName = name;
     return true;
   }
+}
+
+std::string dataFileReadFailure(const AnalysisContext& context) {
+  if (context.dataFile.readFailed()) return "File " + context.dataFileName + " cannot be read";
+  if (context.dataFile.changedWhileRead()) {
+    return "File " + context.dataFileName + " changed while it was read";
+  }
+  return {};
 }
 
 bool createReportFile(AnalysisContext& context) {

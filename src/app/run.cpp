@@ -5,6 +5,7 @@
 #include "app/run.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -13,6 +14,7 @@
 #include "app/data_file_check.h"
 #include "app/dialogue.h"
 #include "app/outputs.h"
+#include "app/replicate_counter.h"
 #include "console/break_key.h"
 #include "equivalence/equivalence_table.h"
 #include "matrix/analysis_context.h"
@@ -43,6 +45,8 @@ class RunEntry {
   virtual bool keepsMatrixAsRead() const = 0;
   // Sets the randomisation answer; false when the run is abandoned.
   virtual bool answerRandomisationQuestion(AnalysisContext& context) = 0;
+  // The data file could not be read whole (`why` says so): tells it and gives the exit status.
+  virtual int dataFileFailed(AnalysisContext& context, const std::string& why) = 0;
   // The report could not be written whole: tells so and gives the exit status.
   virtual int reportFailed(AnalysisContext& context) = 0;
   // The report is complete: the last outputs and the exit status.
@@ -63,6 +67,11 @@ class DialogueEntry final : public RunEntry {
   bool keepsMatrixAsRead() const override { return false; }
   bool answerRandomisationQuestion(AnalysisContext& context) override {
     return askRandomisationTest(context);
+  }
+  int dataFileFailed(AnalysisContext& context, const std::string& why) override {
+    context.console.endLine();
+    context.console.writeLine(why);
+    return kExitReportFailed;
   }
   int reportFailed(AnalysisContext& context) override {
     context.reportFile.close();
@@ -127,8 +136,16 @@ class CommandLineEntry final : public RunEntry {
 
   std::optional<int> openFiles(AnalysisContext& context) override {
     const std::string& data = options_.dataFileName;
-    if (!context.dataFile.open(data)) return refuse("File " + data + " does not exist", kExitUsage);
-    if (const std::string why = dataFileRefusal(context); !why.empty()) {
+    if (!context.dataFile.open(data)) {
+      const bool notRegular =
+          context.dataFile.openFailure() == DataFile::OpenFailure::NotRegularFile;
+      return refuse("File " + data + (notRegular ? " is not a regular file" : " does not exist"),
+                    kExitUsage);
+    }
+    const std::string why = dataFileRefusal(context);
+    if (context.dataFile.readFailed())
+      return refuse("File " + data + " cannot be read", kExitUsage);
+    if (!why.empty()) {
       return refuse("Error in Input file " + data + " - " + why, kExitUsage);
     }
     context.dataFileName = data;
@@ -170,6 +187,10 @@ class CommandLineEntry final : public RunEntry {
     return true;
   }
 
+  int dataFileFailed(AnalysisContext&, const std::string& why) override {
+    return refuse(why, kExitReportFailed);
+  }
+
   int reportFailed(AnalysisContext& context) override {
     context.reportFile.close();
     return refuse(
@@ -198,6 +219,9 @@ int runSequence(AnalysisContext& context, RunEntry& entry) {
   context.originalListingPending = true;
   if (const auto status = entry.openFiles(context)) return *status;
   if (!entry.readMatrix(context)) return kExitAbandoned;
+  if (const std::string why = dataFileReadFailure(context); !why.empty()) {
+    return entry.dataFileFailed(context, why);
+  }
   context.dataFile.close();
   if (entry.keepsMatrixAsRead()) context.matrixAsRead = context.matrix;
 
@@ -226,7 +250,10 @@ int runSequence(AnalysisContext& context, RunEntry& entry) {
 
   // A report that can no longer be written is not worth a randomisation test.
   if (!report.good()) return entry.reportFailed(context);
-  if (context.randomisationAnswer == 'y') runRandomisationTest(context);
+  if (context.randomisationAnswer == 'y') {
+    ReplicateCounter counter(context.console, context.replicates);
+    runRandomisationTest(context, std::ref(counter));
+  }
 
   if (!report.close()) return entry.reportFailed(context);
   return entry.finish(context);

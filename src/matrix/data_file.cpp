@@ -2,17 +2,21 @@
 // read quickly and no more than one block of the file is held at a time.
 #include "matrix/data_file.h"
 
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <limits>
-#include <system_error>
+
+#include "console/break_key.h"
 
 namespace qelta {
 
 namespace {
 
 constexpr std::size_t kBlockSize = 1 << 16;
-// A number is read from at most this many characters; the rest of a longer run is left for the
-// next read.
+// A run longer than this is no number, however it goes on.
 constexpr std::size_t kLongestRun = 32;
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
@@ -47,35 +51,62 @@ DataFile::~DataFile() {
 
 bool DataFile::open(const std::string& path) {
   close();
+  openFailure_ = OpenFailure::CannotOpen;
   if (path.empty()) return false;
-  // A folder opens for reading on some systems and then fails every read: refuse it here.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error) || error) return false;
-  file_ = std::fopen(path.c_str(), "rb");
-  if (file_ == nullptr) return false;
+  // A device or FIFO is refused before it is opened (an open may wait, or have effects), and
+  // again on the descriptor, should the name have changed in between.
+  struct stat named;
+  if (::stat(path.c_str(), &named) != 0) return false;
+  if (!S_ISREG(named.st_mode)) {
+    openFailure_ = OpenFailure::NotRegularFile;
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat opened;
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    ::close(fd);
+    openFailure_ = OpenFailure::NotRegularFile;
+    return false;
+  }
+  fd_ = fd;
+  openFailure_ = OpenFailure::None;
   buffer_.resize(kBlockSize);
-  bufferStart_ = 0;
-  next_ = 0;
-  filled_ = 0;
-  previous_ = 0;
   return true;
 }
 
 void DataFile::close() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   bufferStart_ = 0;
   next_ = 0;
   filled_ = 0;
   previous_ = 0;
+  known_ = 0;
+  ended_ = false;
+  readFailed_ = false;
+  changed_ = false;
 }
 
 bool DataFile::refill() {
-  if (file_ == nullptr) return false;
+  if (fd_ < 0 || ended_) return false;
+  checkBreakKey();
   bufferStart_ += filled_;
   next_ = 0;
-  filled_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-  return filled_ > 0;
+  filled_ = 0;
+  ssize_t got = 0;
+  do {
+    got = ::pread(fd_, buffer_.data(), buffer_.size(), static_cast<off_t>(bufferStart_));
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) {
+    ended_ = true;
+    if (got < 0) readFailed_ = true;
+    if (got == 0 && bufferStart_ < known_) changed_ = true;
+    return false;
+  }
+  filled_ = static_cast<std::size_t>(got);
+  if (bufferStart_ + filled_ > known_) known_ = bufferStart_ + filled_;
+  return true;
 }
 
 void DataFile::nextLine() {
@@ -112,14 +143,19 @@ std::int32_t DataFile::readInteger(bool& failed) {
     c = peek();
   }
   std::string run;
-  while (c > ' ' && run.size() < kLongestRun) {
-    run.push_back(static_cast<char>(c));
+  bool tooLong = false;
+  while (c > ' ') {
+    if (run.size() < kLongestRun) {
+      run.push_back(static_cast<char>(c));
+    } else {
+      tooLong = true;
+    }
     advance();
     c = peek();
   }
   if (run.empty()) return 0;
   std::int32_t value = 0;
-  if (!parseInteger(run, value)) {
+  if (tooLong || !parseInteger(run, value)) {
     failed = true;
     return 0;
   }
@@ -137,7 +173,7 @@ std::uint64_t DataFile::position() const {
 }
 
 bool DataFile::seek(std::uint64_t position) {
-  if (file_ == nullptr) return false;
+  if (fd_ < 0) return false;
   if (position > bufferStart_ && position <= bufferStart_ + filled_) {
     next_ = static_cast<std::size_t>(position - bufferStart_);
     previous_ = buffer_[next_ - 1];
@@ -145,13 +181,12 @@ bool DataFile::seek(std::uint64_t position) {
   }
   // Start the block one byte early, so that the byte before the position is known again.
   const std::uint64_t from = position > 0 ? position - 1 : 0;
-  if (from > static_cast<std::uint64_t>(std::numeric_limits<long>::max())) return false;
-  std::clearerr(file_);
-  if (std::fseek(file_, static_cast<long>(from), SEEK_SET) != 0) return false;
+  if (from > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return false;
   bufferStart_ = from;
   next_ = 0;
   filled_ = 0;
   previous_ = 0;
+  ended_ = false;
   if (position == 0) return true;
   if (!refill()) return false;
   advance();

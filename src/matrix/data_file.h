@@ -1,9 +1,12 @@
 // The data file, read a character at a time and by whitespace-separated whole numbers. Lines
 // end with CR LF, CR, or LF alone; a character of code 26 ends the file as the physical end does.
+// The file is opened once and checked on the open descriptor, so a name changed afterwards
+// cannot put a device or FIFO under the reader. A read error, or an end earlier than an earlier
+// reading found (the file was cut while the program waited), reads as the end of the file and
+// is remembered for the run to report. The break key is looked at once per block read.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,10 +21,19 @@ class DataFile {
   DataFile& operator=(const DataFile&) = delete;
   ~DataFile();
 
-  // Opens a regular file for reading; false when it cannot be opened or is not a file.
+  enum class OpenFailure { None, CannotOpen, NotRegularFile };
+
+  // Opens a regular file for reading; false when it cannot be opened or is not a regular file
+  // (openFailure() tells which).
   bool open(const std::string& path);
   void close();
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return fd_ >= 0; }
+  OpenFailure openFailure() const { return openFailure_; }
+
+  // A read failed since the file was opened; what was left reads as the end of the file.
+  bool readFailed() const { return readFailed_; }
+  // The file ended before a point an earlier reading had reached: it changed while it was read.
+  bool changedWhileRead() const { return changed_; }
 
   // The next character is CR, code 26, an LF that does not follow a CR, or there is none.
   bool atLineEnd() {
@@ -43,7 +55,8 @@ class DataFile {
     advance();
     return static_cast<char>(c);
   }
-  // A whole number, or 0 when there is none; `failed` tells a run that is not a number.
+  // A whole number, or 0 when there is none; `failed` tells a run that is not a number. A run
+  // too long to be a number is consumed whole and fails.
   std::int32_t readInteger(bool& failed);
   // The characters up to the line end (not consumed), at most `largestLength` of them.
   std::string readText(std::size_t largestLength);
@@ -67,12 +80,19 @@ class DataFile {
   }
   bool refill();
 
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
   std::vector<char> buffer_;
   // File offset of buffer_[0]; buffer_[next_..filled_) is still to be read.
   std::uint64_t bufferStart_ = 0;
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
+  // The furthest offset any read has reached: the file is known to be at least this long.
+  std::uint64_t known_ = 0;
+  // The end was met at bufferStart_ + filled_: nothing more is read until a seek.
+  bool ended_ = false;
+  bool readFailed_ = false;
+  bool changed_ = false;
+  OpenFailure openFailure_ = OpenFailure::None;
   // The last byte consumed (0 at the start): an LF right after a CR belongs to that CR.
   char previous_ = 0;
 };

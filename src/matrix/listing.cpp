@@ -12,23 +12,30 @@ namespace qelta {
 
 namespace {
 
-constexpr int kSymbolsPerLine = 75;
-// Lines are broken after symbol 75, 150, ... 450 only; the seventh line takes the rest of the
-// row, however long.
-constexpr int kLastBreak = 450;
+constexpr std::size_t kSymbolsPerLine = 75;
+// Lines are broken after symbol 75, 150, ... 450, whether or not more follow; the seventh line
+// holds symbols 451 to 600; from symbol 600 on a line is broken after every 75th symbol again,
+// but only before a symbol that follows, so that a row of 600 ends as it always has.
+constexpr std::size_t kLastBreakOfFirstLines = 450;
+constexpr std::size_t kFirstLaterBreak = 600;
 
-// Writes the cells, breaking the line after every 75th up to the 450th and starting the next
-// line with `continuation`. A break is written even when no cell follows it.
+bool breaksAfter(std::size_t written, std::size_t total) {
+  if (written % kSymbolsPerLine != 0) return false;
+  if (written <= kLastBreakOfFirstLines) return true;
+  return written >= kFirstLaterBreak && written < total;
+}
+
+// Writes the cells, breaking lines as above and starting each next line with `continuation`.
 void writeBrokenRow(ReportFile& report, std::string_view cells, std::string_view continuation) {
   std::size_t start = 0;
   while (start < cells.size()) {
-    const bool breakable = start < static_cast<std::size_t>(kLastBreak);
-    const std::size_t length = breakable
-                                   ? std::min<std::size_t>(kSymbolsPerLine, cells.size() - start)
-                                   : cells.size() - start;
-    report.text(cells.substr(start, length));
-    start += length;
-    if (breakable && length == kSymbolsPerLine) report.endLine().text(continuation);
+    std::size_t end = std::min(cells.size(), (start / kSymbolsPerLine + 1) * kSymbolsPerLine);
+    while (end < cells.size() && !breaksAfter(end, cells.size())) {
+      end = std::min(cells.size(), end + kSymbolsPerLine);
+    }
+    report.text(cells.substr(start, end - start));
+    if (breaksAfter(end, cells.size())) report.endLine().text(continuation);
+    start = end;
   }
   report.endLine();
 }
@@ -52,9 +59,7 @@ void listMatrix(AnalysisContext& context) {
     writeBrokenRow(report, std::string_view(context.matrix.row(taxon), width), "     ");
   }
 
-  report.text("-----")
-      .text(std::string(static_cast<std::size_t>(std::min(characters, kSymbolsPerLine)), '-'))
-      .endLine();
+  report.text("-----").text(std::string(std::min(width, kSymbolsPerLine), '-')).endLine();
 
   std::string types(width, 'U');
   for (int character = 1; character <= characters; ++character) {

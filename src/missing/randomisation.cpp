@@ -1,11 +1,18 @@
-// The randomisation test: random matrices with as many "?" as the matrix as read, their
-// concentration indices compared with the observed ones, and the report of p-values and
-// expected values.
+// The randomisation test: random placements of as many "?" as the matrix as read holds, their
+// concentration sums compared with the observed ones, and the report of p-values and expected
+// values.
 #include "missing/randomisation.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cassert>
-#include <charconv>
-#include <cstring>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "matrix/analysis_context.h"
 
@@ -13,148 +20,251 @@ namespace qelta {
 
 namespace {
 
-constexpr char kPresent = '1';
-constexpr std::uint32_t kCounterDenominator = kReplicates + 1;
-// On a console that only appends, the counter is shown at these replicates only.
-constexpr int kPlainMilestone = 100;
+constexpr std::size_t kWordBits = 64;
+constexpr std::uint64_t kMinimumBitSetBudget = std::uint64_t{8} << 20;
+// Below this many draws in all, threads cost more to start than they save.
+constexpr std::uint64_t kDrawsWorthAThread = std::uint64_t{1} << 21;
 
-void fill(CharacterMatrix& matrix, int taxonCount, int characterCount, char symbol) {
-  for (int taxon = 1; taxon <= taxonCount; ++taxon) {
-    std::memset(matrix.row(taxon), symbol, static_cast<std::size_t>(characterCount));
+std::size_t wordsFor(std::uint64_t cells) {
+  return static_cast<std::size_t>((cells + kWordBits - 1) / kWordBits);
+}
+
+struct ReplicateSums {
+  std::uint64_t matrix;
+  std::uint64_t taxon;
+  std::uint64_t character;
+};
+
+ConcentrationSums replicateSums(const RandomisationSetup& setup, std::uint32_t replicate,
+                                PlacementWorkspace& workspace) {
+  RandomGenerator random = RandomGenerator::forStream(setup.seed, replicate);
+  placeMissingAtRandom(setup.taxonCount, setup.characterCount, setup.missing, random, workspace);
+  return concentrationSums(workspace.totals, setup.taxonCount, setup.characterCount);
+}
+
+// The replicates handed out one at a time to the threads, and the order in which they finish
+// told back to the thread that reports progress.
+class ReplicateQueue {
+ public:
+  explicit ReplicateQueue(std::uint32_t replicates)
+      : total_(replicates), done_(std::make_unique<bool[]>(replicates)) {}
+
+  // The next replicate to run, from 1; 0 when none is left.
+  std::uint32_t take() {
+    const std::uint32_t r = next_.fetch_add(1, std::memory_order_relaxed) + 1;
+    return r <= total_ ? r : 0;
   }
-}
 
-void showReplicate(Console& console, int replicate, bool separate) {
-  char digits[16];
-  char* end = digits;
-  if (separate) *end++ = ' ';
-  end = std::to_chars(end, digits + sizeof digits, replicate).ptr;
-  console.write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
-}
-
-}  // namespace
-
-void buildRandomMatrix(CharacterMatrix& matrix, int taxonCount, int characterCount,
-                       std::uint32_t missing, RandomGenerator& random, MissingTotals& totals) {
-  const auto rows = static_cast<std::uint32_t>(taxonCount);
-  const auto columns = static_cast<std::uint32_t>(characterCount);
-  const std::uint32_t cells = rows * columns;
-  assert(missing <= cells);
-
-  const bool scatterMissing = 2 * missing <= cells;
-  const char background = scatterMissing ? kPresent : kMissing;
-  const char scattered = scatterMissing ? kMissing : kPresent;
-  const std::uint32_t toPlace = scatterMissing ? missing : cells - missing;
-  const std::uint32_t rowStart = scatterMissing ? 0 : columns;
-  const std::uint32_t columnStart = scatterMissing ? 0 : rows;
-
-  fill(matrix, taxonCount, characterCount, background);
-  totals.perTaxon.assign(std::size_t{rows} + 1, rowStart);
-  totals.perCharacter.assign(std::size_t{columns} + 1, columnStart);
-  totals.perTaxon[0] = 0;
-  totals.perCharacter[0] = 0;
-
-  // A draw that hits a taken cell rewrites it and counts nothing; staying free of branches
-  // keeps the placement at the pace of the generator. The generator works on a local copy:
-  // stores into the matrix could alias the caller's, which would keep its state out of
-  // registers.
-  RandomGenerator local = random;
-  const int step = scatterMissing ? 1 : -1;
-  for (std::uint32_t placed = 0; placed < toPlace;) {
-    const std::uint32_t taxon = 1 + local.below(rows);
-    const std::uint32_t character = 1 + local.below(columns);
-    char& cell = matrix.row(static_cast<int>(taxon))[character - 1];
-    const int fresh = cell != scattered ? 1 : 0;
-    cell = scattered;
-    placed += static_cast<std::uint32_t>(fresh);
-    totals.perTaxon[taxon] =
-        static_cast<std::uint32_t>(static_cast<int>(totals.perTaxon[taxon]) + fresh * step);
-    totals.perCharacter[character] =
-        static_cast<std::uint32_t>(static_cast<int>(totals.perCharacter[character]) + fresh * step);
+  void finish(std::uint32_t replicate) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      done_[replicate - 1] = true;
+    }
+    changed_.notify_one();
   }
-  random = local;
-}
 
-void writeConcentrationLine(ReportFile& report, std::string_view name, std::uint64_t observedSum,
-                            std::uint32_t divisor, std::uint32_t counter,
-                            std::uint64_t expectedNumerator, std::uint64_t expectedDenominator) {
+  // Waits until replicate `replicate` has finished.
+  void waitFor(std::uint32_t replicate) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return done_[replicate - 1]; });
+  }
+
+ private:
+  const std::uint32_t total_;
+  std::atomic<std::uint32_t> next_{0};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::unique_ptr<bool[]> done_;
+};
+
+void writeIndexLine(ReportFile& report, std::string_view name, const IndexResult& index,
+                    std::uint32_t replicates) {
+  const int decimals = pValueDecimals(replicates);
   report.text(name)
       .text(" = ")
-      .fixed(observedSum, divisor, 6, 4)
+      .fixed(index.observedSum, index.divisor, 6, 4)
       .text(" (p = ")
-      .fixed(counter, kCounterDenominator, 5, 3)
+      .fixed(index.count, std::uint64_t{replicates} + 1, decimals + 2, decimals)
       .text(", expected = ")
-      .fixed(expectedNumerator, expectedDenominator, 6, 4)
+      .fixed(index.expectedNumerator, index.expectedDenominator, 6, 4)
       .text(")")
       .endLine();
 }
 
-void writeRandomisationResults(ReportFile& report, const ConcentrationSums& observed,
-                               const ReplicateCounters& counters, int taxonCount,
-                               int characterCount, std::uint32_t missing) {
-  // Expected index = mates per cell x q, with q = (T - 1) / (n x m - 1) the chance that another
-  // given cell is "?". A single cell leaves q without a value: formatFixed writes a zero
-  // denominator as 0.
-  const auto rows = static_cast<std::uint64_t>(taxonCount);
-  const auto columns = static_cast<std::uint64_t>(characterCount);
+// Expected index = mates per cell x q, with q = (T - 1) / (n x m - 1) the chance that another
+// given cell is "?". A single cell leaves q without a value, and the expected value open.
+IndexResult indexResult(std::uint64_t observedSum, std::uint32_t missing, std::uint64_t mates,
+                        std::uint64_t cells) {
+  IndexResult index;
+  index.observedSum = observedSum;
+  index.divisor = missing;
+  index.hasExpected = cells > 1;
   const std::uint64_t others = missing == 0 ? 0 : missing - 1;
-  const std::uint64_t cellsBut1 = rows * columns == 0 ? 0 : rows * columns - 1;
+  index.expectedNumerator = mates * others;
+  index.expectedDenominator = cells == 0 ? 0 : cells - 1;
+  return index;
+}
+
+std::uint32_t countReaching(const std::vector<std::uint64_t>& sums, std::uint64_t observed) {
+  std::uint32_t count = 1;
+  for (const std::uint64_t sum : sums) count += sum >= observed ? 1U : 0U;
+  return count;
+}
+
+}  // namespace
+
+void placeMissingAtRandom(int taxonCount, int characterCount, std::uint32_t missing,
+                          RandomGenerator& random, PlacementWorkspace& workspace) {
+  const auto rows = static_cast<std::uint32_t>(taxonCount);
+  const auto columns = static_cast<std::uint32_t>(characterCount);
+  const std::uint64_t cells = std::uint64_t{rows} * columns;
+  assert(missing <= cells);
+
+  const bool scatterMissing = 2 * std::uint64_t{missing} <= cells;
+  const auto toPlace = static_cast<std::uint32_t>(scatterMissing ? missing : cells - missing);
+  MissingTotals& totals = workspace.totals;
+  totals.perTaxon.assign(std::size_t{rows} + 1, scatterMissing ? 0 : columns);
+  totals.perCharacter.assign(std::size_t{columns} + 1, scatterMissing ? 0 : rows);
+  totals.perTaxon[0] = 0;
+  totals.perCharacter[0] = 0;
+  workspace.taken.assign(wordsFor(cells), 0);
+
+  // A draw that hits a taken cell changes nothing; staying free of branches keeps the placement
+  // at the pace of the generator. Adding the all-ones word subtracts 1, for the "1" scattered
+  // over a matrix of "?". The generator and the stores are held locally so that the stores
+  // cannot alias the generator's state and keep it out of registers.
+  const std::uint32_t step = scatterMissing ? 1U : ~0U;
+  std::uint64_t* const taken = workspace.taken.data();
+  std::uint32_t* const perTaxon = totals.perTaxon.data();
+  std::uint32_t* const perCharacter = totals.perCharacter.data();
+  RandomGenerator local = random;
+  for (std::uint32_t placed = 0; placed < toPlace;) {
+    const std::uint32_t taxon = local.below(rows);
+    const std::uint32_t character = local.below(columns);
+    const std::uint64_t cell = std::uint64_t{taxon} * columns + character;
+    std::uint64_t& word = taken[cell / kWordBits];
+    const std::uint64_t bit = std::uint64_t{1} << (cell % kWordBits);
+    const auto fresh = static_cast<std::uint32_t>((word & bit) == 0);
+    word |= bit;
+    placed += fresh;
+    perTaxon[taxon + 1] += fresh * step;
+    perCharacter[character + 1] += fresh * step;
+  }
+  random = local;
+}
+
+int pValueDecimals(std::uint32_t replicates) {
+  int digits = 1;
+  for (std::uint32_t rest = replicates / 10; rest != 0; rest /= 10) ++digits;
+  return std::max(digits, 3);
+}
+
+unsigned randomisationThreads(unsigned requested, int taxonCount, int characterCount,
+                              std::uint32_t missing, std::uint32_t replicates) {
+  const std::uint64_t cells =
+      static_cast<std::uint64_t>(taxonCount) * static_cast<std::uint64_t>(characterCount);
+  unsigned threads = requested;
+  if (threads == 0) {
+    threads = std::max(1U, std::thread::hardware_concurrency());
+    const std::uint64_t scattered = std::min<std::uint64_t>(missing, cells - missing);
+    if ((scattered + cells / kWordBits) * replicates < kDrawsWorthAThread) threads = 1;
+  }
+  const std::uint64_t bitSetBytes = wordsFor(cells) * sizeof(std::uint64_t);
+  const std::uint64_t budget = std::max(cells, kMinimumBitSetBudget);
+  if (bitSetBytes > 0) {
+    threads = static_cast<unsigned>(std::min<std::uint64_t>(threads, budget / bitSetBytes));
+  }
+  threads = std::min<unsigned>(threads, std::max(replicates, 1U));
+  return std::max(threads, 1U);
+}
+
+RandomisationResult randomise(const RandomisationSetup& setup, const ReplicateProgress& progress) {
+  const std::uint32_t replicates = setup.replicates;
+  RandomisationResult result;
+  result.replicates = replicates;
+  result.seed = setup.seed;
+  result.matrixSums.resize(replicates);
+  result.taxonSums.resize(replicates);
+  result.characterSums.resize(replicates);
+
+  const auto record = [&](std::uint32_t r, const ConcentrationSums& sums) {
+    result.matrixSums[r - 1] = sums.matrix;
+    result.taxonSums[r - 1] = sums.taxon;
+    result.characterSums[r - 1] = sums.character;
+  };
+
+  const unsigned threads = std::max(1U, std::min<unsigned>(setup.threads, replicates));
+  if (threads <= 1) {
+    PlacementWorkspace workspace;
+    for (std::uint32_t r = 1; r <= replicates; ++r) {
+      record(r, replicateSums(setup, r, workspace));
+      if (progress) progress(r);
+    }
+  } else {
+    ReplicateQueue queue(replicates);
+    std::vector<PlacementWorkspace> workspaces(threads);
+    std::vector<std::thread> workers;
+    workers.reserve(threads);
+    const auto work = [&](PlacementWorkspace& workspace) {
+      for (std::uint32_t r = queue.take(); r != 0; r = queue.take()) {
+        record(r, replicateSums(setup, r, workspace));
+        queue.finish(r);
+      }
+    };
+    for (PlacementWorkspace& workspace : workspaces) {
+      try {
+        workers.emplace_back(work, std::ref(workspace));
+      } catch (const std::system_error&) {
+        break;  // fewer threads than asked for: those started take every replicate
+      }
+    }
+    // With no thread to be had, this thread does the work itself.
+    if (workers.empty()) work(workspaces.front());
+    for (std::uint32_t r = 1; r <= replicates; ++r) {
+      queue.waitFor(r);
+      if (progress) progress(r);
+    }
+    for (std::thread& worker : workers) worker.join();
+  }
+
+  const std::uint64_t rows = static_cast<std::uint64_t>(setup.taxonCount);
+  const std::uint64_t columns = static_cast<std::uint64_t>(setup.characterCount);
   const std::uint64_t rowMates = columns == 0 ? 0 : columns - 1;
   const std::uint64_t columnMates = rows == 0 ? 0 : rows - 1;
+  const std::uint64_t cells = rows * columns;
+  result.matrix = indexResult(setup.observed.matrix, setup.missing, rowMates + columnMates, cells);
+  result.taxon = indexResult(setup.observed.taxon, setup.missing, rowMates, cells);
+  result.character = indexResult(setup.observed.character, setup.missing, columnMates, cells);
+  result.matrix.count = countReaching(result.matrixSums, setup.observed.matrix);
+  result.taxon.count = countReaching(result.taxonSums, setup.observed.taxon);
+  result.character.count = countReaching(result.characterSums, setup.observed.character);
+  return result;
+}
 
+void writeRandomisationResults(ReportFile& report, const RandomisationResult& result) {
   report.endLine().text("*** Distribution of Missing Entries in Original Data ***").endLine();
   report.endLine();
-  writeConcentrationLine(report, "Matrix Concentration", observed.matrix, missing, counters.matrix,
-                         (rowMates + columnMates) * others, cellsBut1);
+  writeIndexLine(report, "Matrix Concentration", result.matrix, result.replicates);
   report.endLine();
-  writeConcentrationLine(report, "Taxon Concentration", observed.taxon, missing, counters.taxon,
-                         rowMates * others, cellsBut1);
+  writeIndexLine(report, "Taxon Concentration", result.taxon, result.replicates);
   report.endLine();
-  writeConcentrationLine(report, "Character Concentration", observed.character, missing,
-                         counters.character, columnMates * others, cellsBut1);
+  writeIndexLine(report, "Character Concentration", result.character, result.replicates);
   report.endLine();
 }
 
-void runRandomisationTest(AnalysisContext& context) {
-  const int taxonCount = context.taxonCount;
-  const int characterCount = context.characterCount;
-  const std::uint32_t missing = context.originalCensus.totalMissing;
-  const ConcentrationIndices observedIndices = context.concentration;
+void runRandomisationTest(AnalysisContext& context, const ReplicateProgress& progress) {
+  RandomisationSetup setup;
+  setup.taxonCount = context.taxonCount;
+  setup.characterCount = context.characterCount;
+  setup.missing = context.originalCensus.totalMissing;
   // Compared as whole numbers, so that a replicate equal to the observed value always counts.
-  const ConcentrationSums observed = sumsFromIndices(observedIndices, missing);
-
-  RandomGenerator random(context.clock.seed());
-  ReplicateCounters counters;
-
-  Console& console = context.console;
-  const bool redraws = console.redrawsInPlace();
-  console.openRegion(kPromptArea);
-  console.write("Testing by randomisation ");
-  console.endLine();
-  // A console that only appends would show 999 numbers run together: it gets one line of
-  // milestones instead, in the same region.
-  if (!redraws) console.openRegion(kCounterArea);
-
-  MissingTotals totals;
-  for (int replicate = 1; replicate <= kReplicates; ++replicate) {
-    if (redraws) {
-      console.openRegion(kCounterArea);
-      showReplicate(console, replicate, false);
-    } else if (replicate % kPlainMilestone == 0 || replicate == kReplicates) {
-      showReplicate(console, replicate, replicate > kPlainMilestone);
-    }
-
-    buildRandomMatrix(context.matrix, taxonCount, characterCount, missing, random, totals);
-    const ConcentrationSums sums = concentrationSums(totals, taxonCount, characterCount);
-    context.concentration = indicesFromSums(sums, missing);
-
-    if (sums.matrix >= observed.matrix) ++counters.matrix;
-    if (sums.taxon >= observed.taxon) ++counters.taxon;
-    if (sums.character >= observed.character) ++counters.character;
-  }
-
-  writeRandomisationResults(context.reportFile, observed, counters, taxonCount, characterCount,
-                            missing);
+  setup.observed = sumsFromIndices(context.concentration, setup.missing);
+  setup.replicates = std::clamp(context.replicates, 1U, kMaxReplicates);
+  setup.seed = context.seed ? *context.seed : context.clock.seed();
+  setup.threads = randomisationThreads(context.threads, setup.taxonCount, setup.characterCount,
+                                       setup.missing, setup.replicates);
+  context.randomisation = randomise(setup, progress);
+  writeRandomisationResults(context.reportFile, *context.randomisation);
 }
 
 }  // namespace qelta

@@ -1,50 +1,71 @@
 // The randomisation test of whether the missing entries are concentrated in particular taxa and
-// characters more than chance would give.
+// characters more than chance would give: replicates that scatter as many "?" at random over
+// the cells, each drawn from its own stream of the run seed, on as many threads as asked.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <functional>
+#include <vector>
 
+#include "matrix/run_records.h"
 #include "missing/concentration.h"
 #include "platform/random.h"
 
 namespace qelta {
 
 struct AnalysisContext;
-class CharacterMatrix;
 class ReportFile;
 
-inline constexpr int kReplicates = 999;
+// Told the number of replicates finished: 1, 2, ... up to the total, each once and in order, on
+// the thread that runs the test.
+using ReplicateProgress = std::function<void(std::uint32_t finished)>;
 
-// Per index, 1 plus the number of replicates that reached the observed value.
-struct ReplicateCounters {
-  std::uint32_t matrix = 1;
-  std::uint32_t taxon = 1;
-  std::uint32_t character = 1;
+// What one thread works in: a bit per cell, set for the cells the scattered symbol has taken,
+// and the row and column totals of "?".
+struct PlacementWorkspace {
+  std::vector<std::uint64_t> taken;
+  MissingTotals totals;
 };
 
-// Overwrites taxa 1..n by characters 1..m with a matrix of "1" holding exactly `missing` "?"
-// at random places, and counts the "?" of each row and column into `totals`. Whichever symbol
-// fills at most half of the cells is the one scattered, so a draw finds a free cell at least
-// half of the time. `missing` must not exceed n x m.
-void buildRandomMatrix(CharacterMatrix& matrix, int taxonCount, int characterCount,
-                       std::uint32_t missing, RandomGenerator& random, MissingTotals& totals);
+// Scatters `missing` "?" over n x m cells, as a random matrix of "1" and "?" would hold them,
+// and counts them per row and column into workspace.totals. Whichever symbol fills at most half
+// of the cells is the one scattered: a taxon drawn, then a character, drawn again when the cell
+// is taken, so a draw finds a free cell at least half of the time. `missing` must not exceed
+// n x m.
+void placeMissingAtRandom(int taxonCount, int characterCount, std::uint32_t missing,
+                          RandomGenerator& random, PlacementWorkspace& workspace);
 
-// One result line: `name`, " = ", observedSum / divisor, " (p = ", counter / 1000,
-// ", expected = ", expectedNumerator / expectedDenominator, ")".
-void writeConcentrationLine(ReportFile& report, std::string_view name, std::uint64_t observedSum,
-                            std::uint32_t divisor, std::uint32_t counter,
-                            std::uint64_t expectedNumerator, std::uint64_t expectedDenominator);
+// The decimals of a p-value with N replicates: as many as N has digits, never fewer than 3.
+int pValueDecimals(std::uint32_t replicates);
+
+// The threads a test uses: `requested`, or every core when 0; no more than there are
+// replicates, and no more than keeps their bit sets together within the matrix's own bytes (or
+// 8 MB). Left to itself, a test too small to gain from threads runs on one.
+unsigned randomisationThreads(unsigned requested, int taxonCount, int characterCount,
+                              std::uint32_t missing, std::uint32_t replicates);
+
+struct RandomisationSetup {
+  int taxonCount = 0;
+  int characterCount = 0;
+  std::uint32_t missing = 0;
+  ConcentrationSums observed;
+  std::uint32_t replicates = kDefaultReplicates;
+  std::uint64_t seed = 0;
+  unsigned threads = 1;
+};
+
+// Runs the replicates of `setup`, replicate r on stream r of the seed, and gathers the result:
+// the same for a seed whatever the number of threads.
+RandomisationResult randomise(const RandomisationSetup& setup, const ReplicateProgress& progress);
 
 // The block of results: the three indices observed, their p-values and their values expected
-// when `missing` "?" are placed at random in n x m cells.
-void writeRandomisationResults(ReportFile& report, const ConcentrationSums& observed,
-                               const ReplicateCounters& counters, int taxonCount,
-                               int characterCount, std::uint32_t missing);
+// when T "?" are placed at random in n x m cells.
+void writeRandomisationResults(ReportFile& report, const RandomisationResult& result);
 
-// Tests the context's indices (those of the matrix as read) against kReplicates random
-// matrices with as many "?", showing progress on the console and writing the results to the
-// report. Overwrites the matrix and the context's indices.
-void runRandomisationTest(AnalysisContext& context);
+// Tests the context's indices (those of the matrix as read) against context.replicates random
+// placements of as many "?", seeded by context.seed or else by the clock, on context.threads
+// threads; fills context.randomisation and writes the block to the report. The matrix is left
+// as it is.
+void runRandomisationTest(AnalysisContext& context, const ReplicateProgress& progress);
 
 }  // namespace qelta

@@ -1,17 +1,33 @@
 // The random source of the randomisation test: xoshiro256** (Blackman and Vigna), seeded through
-// splitmix64, with Lemire's multiply-and-reject method for a uniform integer in 0..k-1 without
-// modulo bias. Concrete and inline because the test draws tens of millions of numbers. Every
-// bit of an xoshiro256** output is of full quality, so a bounded draw uses one 32-bit half of
-// an output and the next draw the other half: half the generator steps for the same draws.
+// splitmix64, one stream per replicate derived from the run seed and the replicate number, with
+// Lemire's multiply-and-reject method for a uniform integer in 0..k-1 without modulo bias. Concrete
+// and inline because the test draws tens of millions of numbers. Every bit of an xoshiro256**
+// output is of full quality, so a bounded draw uses one 32-bit half of an output and the next draw
+// the other half: half the generator steps for the same draws.
 #pragma once
 
 #include <cstdint>
 
 namespace qelta {
 
+// One step of splitmix64: a bijection of 64-bit words whose outputs look independent.
+constexpr std::uint64_t splitMix64(std::uint64_t x) {
+  std::uint64_t z = x + 0x9E3779B97F4A7C15ULL;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
 class RandomGenerator {
  public:
   explicit RandomGenerator(std::uint64_t seed = 0) { reseed(seed); }
+
+  // Stream `stream` of the run seed `seed`. The mixed seed plus the stream number goes through
+  // splitmix64 once more, so the streams of one seed start from distinct, unrelated states and a
+  // stream does not depend on which thread draws it.
+  static RandomGenerator forStream(std::uint64_t seed, std::uint64_t stream) {
+    return RandomGenerator(splitMix64(splitMix64(seed) + stream));
+  }
 
   void reseed(std::uint64_t seed) {
     spareReady_ = false;

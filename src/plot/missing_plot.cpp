@@ -25,7 +25,7 @@ constexpr double kMinCellWidth = 0.05;
 constexpr double kMinCellHeight = 1;
 constexpr double kTitleHeight = 48;
 constexpr double kLegendHeight = 28;
-constexpr double kTickSpace = 30;
+constexpr double kTickSpace = 44;
 constexpr double kTaxonBarGap = 10;
 constexpr double kTaxonBarWidth = 100;
 constexpr double kTaxonBarSpace = kTaxonBarGap + kTaxonBarWidth + 40;
@@ -133,9 +133,8 @@ PlotLayout computeLayout(const PlotInput& input) {
   }
   double legendWidth = 0;
   for (const CellKind kind : legendKinds(input)) legendWidth += legendEntryWidth(kind);
-  const double titleWidth =
-      std::max(static_cast<double>(input.dataFileName.size() + 19) * 10.5,
-               static_cast<double>(input.title.size()) * 7.2);
+  const double titleWidth = std::max(static_cast<double>(input.dataFileName.size() + 19) * 10.5,
+                                     static_cast<double>(input.title.size()) * 7.2);
   width = std::max({width, 2 * kMargin + legendWidth, 2 * kMargin + titleWidth});
   layout.width = std::ceil(std::max(width, 480.0));
   layout.height = std::ceil(bottom + kMargin);
@@ -330,9 +329,9 @@ void drawBars(Svg& svg, const PlotInput& input, const PlotLayout& layout) {
   svg.line(barLeft, layout.mapTop, barLeft, mapBottom, axis);
   svg.line(barLeft + kTaxonBarWidth, layout.mapTop, barLeft + kTaxonBarWidth, mapBottom,
            axis + " stroke-dasharray=\"2 2\"");
-  svg.text(barLeft, layout.mapTop - 20, "missing share", "");
-  svg.text(barLeft, layout.mapTop - 8, "per taxon: 0", "");
-  svg.text(barLeft + kTaxonBarWidth, layout.mapTop - 8, "100%", "text-anchor=\"middle\"");
+  svg.text(barLeft, layout.mapTop - 34, "missing share", "");
+  svg.text(barLeft, layout.mapTop - 22, "per taxon: 0", "");
+  svg.text(barLeft + kTaxonBarWidth, layout.mapTop - 22, "100%", "text-anchor=\"middle\"");
   svg.line(layout.mapLeft, barTop, mapRight, barTop, axis);
   svg.line(layout.mapLeft, barTop + kCharacterBarHeight, mapRight, barTop + kCharacterBarHeight,
            axis + " stroke-dasharray=\"2 2\"");

@@ -11,6 +11,7 @@
 #include "support/fixed_clock.h"
 #include "support/in_temp_dir.h"
 #include "support/scripted_console.h"
+#include "support/unprivileged.h"
 
 namespace qelta {
 namespace {
@@ -144,11 +145,22 @@ TEST_F(DialogueTest, FolderAndEmptyNameCannotBeOpened) {
   AnalysisContext& c = context({"folder", ""});
   EXPECT_FALSE(openDataFile(c));
   EXPECT_EQ(transcript(), std::string("[prompt]Enter Input File Name: folder\n"
-                                      "[prompt]File folder does not exist, try again\n"
+                                      "[prompt]File folder is not a regular file, try again\n"
                                       "Enter Input File Name: \n"
                                       "[prompt]File  does not exist, try again\n"
                                       "Enter Input File Name: ") +
                               kInputEnded);
+}
+
+TEST_F(DialogueTest, DataFileThatCannotBeReadIsAskedForAgain) {
+  write("good.txt", "2 3\r\nA 010\r\nB 011\r\n");
+  AnalysisContext& c = context({"/proc/self/mem", "good.txt"});
+  ASSERT_TRUE(openDataFile(c));
+  EXPECT_EQ(transcript(),
+            "[prompt]Enter Input File Name: /proc/self/mem\n"
+            "[prompt]File /proc/self/mem cannot be read, try again\n"
+            "Enter Input File Name: good.txt\n");
+  EXPECT_EQ(dataFileReadFailure(c), "");
 }
 
 TEST_F(DialogueTest, NewReportFileIsCreated) {
@@ -178,9 +190,11 @@ TEST_F(DialogueTest, ExistingReportIsReplacedOnlyOnLowerCaseYes) {
 TEST_F(DialogueTest, UnreadableExistingReportStillGetsTheQuestion) {
   write("locked.txt", "keep me");
   std::filesystem::permissions("locked.txt", std::filesystem::perms::none);
-  AnalysisContext& c = context({"locked.txt", "n"});
-  EXPECT_FALSE(createReportFile(c));
-  EXPECT_NE(transcript().find("File locked.txt already exists. Overwrite? n\n"), std::string::npos);
+  EXPECT_TRUE(testing::asOrdinaryUser([&] {
+    AnalysisContext& c = context({"locked.txt", "n"});
+    return !createReportFile(c) &&
+           transcript().find("File locked.txt already exists. Overwrite? n\n") != std::string::npos;
+  }));
   std::filesystem::permissions("locked.txt", std::filesystem::perms::owner_all);
   EXPECT_EQ(read("locked.txt"), "keep me");
 }
@@ -234,7 +248,7 @@ TEST_F(DialogueTest, ReportThatCannotBeCreatedIsAskedAgainBelowTheMessage) {
 }
 
 TEST_F(DialogueTest, MultistateAnswerIsAskedAgainWithoutMessage) {
-  AnalysisContext& c = context({"0", "4", "257", "two", "", "   ", "  3 and more"});
+  AnalysisContext& c = context({"0", "4", "257", "two", "", "   ", "\t", " \t ", "  3 and more"});
   EXPECT_EQ(askMultistateTreatment(c), MultistateTreatment::Mixed);
   EXPECT_EQ(transcript(),
             "[prompt]Specify treatment of multistate characters\n"
@@ -248,6 +262,8 @@ TEST_F(DialogueTest, MultistateAnswerIsAskedAgainWithoutMessage) {
             "[answer]Enter number: two\n"
             "[answer]Enter number: \n"
             "   \n"
+            "\t\n"
+            " \t \n"
             "  3 and more\n");
 }
 

@@ -96,6 +96,10 @@ std::string dataMissing(const std::string& typed, const std::string& name) {
   return "[prompt]" + askData(typed) + "[prompt]File " + name +
          " does not exist, try again\nEnter Input File Name: " + kEnded;
 }
+std::string dataNotRegular(const std::string& name) {
+  return "[prompt]" + askData(name) + "[prompt]File " + name +
+         " is not a regular file, try again\nEnter Input File Name: " + kEnded;
+}
 // The opening of a run that reaches the report: both names accepted at once.
 std::string named(const std::string& data = "data.txt", const std::string& report = "report.txt") {
   return "[prompt]" + askData(data) + "[prompt]" + askReport(report);
@@ -393,12 +397,12 @@ std::vector<HostileCase> hostileCases() {
       {.what = "a folder as data file",
        .data = kPlain,
        .answers = {"folder"},
-       .dialogue = dataMissing("folder", "folder"),
+       .dialogue = dataNotRegular("folder"),
        .prepare = [] { fs::create_directory("folder"); }},
       {.what = "/dev/zero as data file",
        .data = kPlain,
        .answers = {"/dev/zero"},
-       .dialogue = dataMissing("/dev/zero", "/dev/zero")},
+       .dialogue = dataNotRegular("/dev/zero")},
 
       // The data file named as the report.
       {.what = "the data file as report",

@@ -72,6 +72,15 @@ TEST(EquivalenceTableTest, RowCensusGivesTheCountsAndTheMatrixTheItems) {
             " 3   0.00% (0)  : 2C! \r\n");
 }
 
+TEST(EquivalenceTableTest, BothMarksStandStarFirst) {
+  // Two taxa without data: B both ways, from the same node since there is no third taxon.
+  MatrixFixture fixture({"?????", "?????"});
+  writeTable(fixture.context(), fixture.context().originalCensus);
+  EXPECT_EQ(rowsOf(fixture.report()),
+            " 1 100.00% (5)  : 2B*! \r\n"
+            " 2 100.00% (5)  : 1B*! \r\n");
+}
+
 struct PrefixCase {
   int characters;
   int taxon;
@@ -86,6 +95,7 @@ TEST(EquivalenceTableTest, RowPrefixes) {
       {120, 1, 45, " 1  37.50% (45)  : None\r\n"}, {600, 1, 100, " 1  16.67% (100) : None\r\n"},
       {8, 1, 1, " 1  12.50% (1)  : None\r\n"},  // 12.5 exactly: no rounding to even
       {3, 1, 2, " 1  66.67% (2)  : None\r\n"},     {3, 10, 0, "10   0.00% (0)  : None\r\n"},
+      {100, 1, 3, " 1   3.00% (3)   : None\r\n"},  // the first m with the wider prefix
   };
   for (const PrefixCase& test : cases) {
     SCOPED_TRACE(test.row);

@@ -1,9 +1,12 @@
-// Tests of the data file's reading operations: line ends of every kind, code 26, whole numbers,
-// bounded texts, and returning to a saved position.
+// Tests of the data file: what it refuses to open, line ends of every kind, code 26, whole
+// numbers, bounded texts, returning to a saved position, read errors and a file cut meanwhile.
 #include "matrix/data_file.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 
 #include "support/case_names.h"
@@ -39,6 +42,47 @@ TEST_F(DataFileTest, OpensOnlyRegularFilesThatExist) {
   EXPECT_TRUE(file_.atFileEnd());
   file_.close();
   EXPECT_FALSE(file_.isOpen());
+}
+
+TEST_F(DataFileTest, TellsANameThatCannotBeOpenedFromOneThatIsNoRegularFile) {
+  ASSERT_EQ(::mkfifo(folder_.file("fifo").c_str(), 0600), 0);
+  const struct {
+    std::string name;
+    DataFile::OpenFailure failure;
+  } cases[] = {{"", DataFile::OpenFailure::CannotOpen},
+               {folder_.file("absent.txt"), DataFile::OpenFailure::CannotOpen},
+               {folder_.path().string(), DataFile::OpenFailure::NotRegularFile},
+               {folder_.file("fifo"), DataFile::OpenFailure::NotRegularFile},
+               {"/dev/zero", DataFile::OpenFailure::NotRegularFile}};
+  for (const auto& c : cases) {
+    EXPECT_FALSE(file_.open(c.name)) << c.name;
+    EXPECT_EQ(file_.openFailure(), c.failure) << c.name;
+  }
+  EXPECT_TRUE(file_.open(folder_.write("data.txt", "")));
+  EXPECT_EQ(file_.openFailure(), DataFile::OpenFailure::None);
+}
+
+TEST_F(DataFileTest, AReadErrorReadsAsTheEndAndIsRemembered) {
+  // Reading a process's own memory at address 0 fails with an I/O error.
+  ASSERT_TRUE(file_.open("/proc/self/mem"));
+  EXPECT_FALSE(file_.readFailed());
+  EXPECT_EQ(file_.readChar(), kEndOfFile);
+  EXPECT_TRUE(file_.atFileEnd());
+  EXPECT_TRUE(file_.readFailed());
+  EXPECT_FALSE(file_.changedWhileRead());
+}
+
+TEST_F(DataFileTest, AFileCutAfterItWasReadIsSeenToHaveChanged) {
+  const std::string name = folder_.write("data.txt", std::string(200000, 'a') + "\r\nend");
+  ASSERT_TRUE(file_.open(name));
+  file_.nextLine();
+  EXPECT_EQ(file_.readText(80), "end");
+  ASSERT_TRUE(file_.seek(0));
+  std::filesystem::resize_file(name, 100000);
+  file_.nextLine();
+  EXPECT_TRUE(file_.atFileEnd());
+  EXPECT_TRUE(file_.changedWhileRead());
+  EXPECT_FALSE(file_.readFailed());
 }
 
 TEST_F(DataFileTest, ReadCharAtTheEndGivesCode26AndConsumesNothing) {
@@ -138,10 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"2147483648", 0, true, ""},
                       IntegerCase{"-2147483649", 0, true, ""},
                       IntegerCase{"1099511627776 4", 0, true, " 4"},
-                      // A number is read from 32 characters at most; the run goes on next time.
-                      IntegerCase{std::string(40, '9') + " 4", 0, true, "99999999 4"},
+                      // A run of more than 32 characters is no number, and is consumed whole.
+                      IntegerCase{std::string(40, '9') + " 4", 0, true, " 4"},
                       IntegerCase{std::string(31, '0') + "7", 7, false, ""},
-                      IntegerCase{std::string(32, '0') + "7 4", 0, false, "7 4"},
+                      IntegerCase{std::string(32, '0') + "7 4", 0, true, " 4"},
+                      IntegerCase{std::string(200000, '1') + "\r\n4", 0, true, "\r\n4"},
                       IntegerCase{"12abc 4", 0, true, " 4"}, IntegerCase{"- 4", 0, true, " 4"},
                       IntegerCase{"+", 0, true, ""}, IntegerCase{"1-2", 0, true, ""},
                       IntegerCase{"", 0, false, ""}, IntegerCase{" \r\n \r\n", 0, false, ""},

@@ -161,5 +161,69 @@ TEST_F(ListingTest, SixHundredCharactersPutTheLastHundredFiftyOnOneLine) {
   EXPECT_EQ(list(), expected);
 }
 
+// Past 600 symbols a line breaks after symbol 600 and every 75th from there, but only before a
+// symbol that follows: each row's lines, given by their lengths.
+struct LongRowCase {
+  int characters;
+  std::vector<std::size_t> lineLengths;
+};
+
+TEST_F(ListingTest, RowsPastSixHundredBreakAfterEverySeventyFifthSymbolFromThere) {
+  const std::vector<std::size_t> firstSeven = {75, 75, 75, 75, 75, 75, 150};
+  const auto with = [&](std::vector<std::size_t> more) {
+    std::vector<std::size_t> lengths = firstSeven;
+    lengths.insert(lengths.end(), more.begin(), more.end());
+    return lengths;
+  };
+  const LongRowCase cases[] = {
+      {601, with({1})},
+      {674, with({74})},
+      {675, with({75})},
+      {676, with({75, 1})},
+      {751, with({75, 75, 1})},
+      {900, with({75, 75, 75, 75})},
+      {1000, with({75, 75, 75, 75, 75, 25})},
+  };
+  for (const LongRowCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.characters) + " characters");
+    std::string cells;
+    std::string types;
+    for (int j = 0; j < c.characters; ++j) {
+      cells += static_cast<char>('0' + j % 7 % 6);
+      types += (j % 5 == 0) ? 'O' : 'U';
+    }
+    context.reportFile.openInMemory();
+    context.originalListingPending = true;
+    fill({cells, cells}, types);
+    const auto block = [&](const std::string& start, const std::string& line,
+                           const std::string& row) {
+      std::string text;
+      std::size_t at = 0;
+      for (const std::size_t length : c.lineLengths) {
+        text += (at == 0 ? start : line) + row.substr(at, length) + "\r\n";
+        at += length;
+      }
+      EXPECT_EQ(at, row.size());
+      return text;
+    };
+    EXPECT_EQ(list(), "\r\nOriginal Matrix\r\n\r\n" + block("  1. ", "     ", cells) +
+                          block("  2. ", "     ", cells) + std::string(80, '-') + "\r\n" +
+                          block("Type:", "Type:", types));
+  }
+}
+
+// From taxon 100 on the number fills its three columns, and from 1000 on it is written in full.
+TEST_F(ListingTest, TaxonNumbersFromHundredOnAreWrittenInFull) {
+  std::vector<std::string> rows(1001, "0");
+  rows[98] = "1";
+  rows[99] = "?";
+  rows[1000] = "2";
+  fill(rows, "U");
+  const std::string listing = list();
+  EXPECT_NE(listing.find("\r\n 98. 0\r\n 99. 1\r\n100. ?\r\n101. 0\r\n"), std::string::npos);
+  EXPECT_NE(listing.find("\r\n999. 0\r\n1000. 0\r\n1001. 2\r\n------\r\nType:U\r\n"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace qelta

@@ -432,8 +432,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CountsCase{"3 y\r\n", false, 3, 0}, CountsCase{"65541 4", true, 0, 4},
                       CountsCase{"3 65536", true, 3, 0}, CountsCase{"-5 4", true, 0, 4},
                       CountsCase{"1099511627776 4", false, 0, 4},
-                      CountsCase{std::string(10000, '7') + " 4", false, 0, 0},
-                      CountsCase{std::string(32, '0') + "02 3", true, 0, 2}),
+                      CountsCase{std::string(10000, '7') + " 4", false, 0, 4},
+                      CountsCase{std::string(32, '0') + "02 3", false, 0, 3}),
     BytesName());
 
 struct CutCase {

@@ -39,6 +39,7 @@ TEST(ConcentrationTest, WorkedCases) {
       {"a single missing entry", {"01?0", "1100"}, 0, 0, 0},
       {"two in one taxon row", {"?0?0", "1100"}, 1, 1, 0},
       {"two in one character column", {"0?10", "1?00"}, 1, 0, 1},
+      {"a gap or a letter is no missing entry", {"?-?-", "-A-?"}, 2.0 / 3.0, 2.0 / 3.0, 0},
       // n + m - 2, m - 1 and n - 1.
       {"every cell missing", {"????", "????", "????"}, 5, 3, 2},
       {"three of forty",

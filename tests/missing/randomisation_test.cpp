@@ -1,5 +1,5 @@
-// The randomisation test: the random matrices, the exact p-values at the edges, the report
-// block and the console on both faces.
+// The randomisation test: the random placements, the exact p-values at the edges, the report
+// block for any number of replicates, and the same results whatever the number of threads.
 #include "missing/randomisation.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +23,10 @@ struct Tested {
   testing::ScriptedConsole console;
   testing::FixedClock clock;
   std::unique_ptr<AnalysisContext> context = std::make_unique<AnalysisContext>(console, clock);
+  std::vector<std::uint32_t> progress;
 
   // The matrix as read, its census total and its observed indices, as the run leaves them.
-  explicit Tested(const std::vector<std::string>& rows) {
+  explicit Tested(const std::vector<std::string>& rows, unsigned threads = 1) {
     AnalysisContext& c = *context;
     c.taxonCount = static_cast<std::uint16_t>(rows.size());
     c.characterCount = static_cast<std::uint16_t>(rows.front().size());
@@ -38,11 +39,12 @@ struct Tested {
     }
     for (int j = 1; j <= c.characterCount; ++j) c.matrix.setType(j, CharacterType::Unordered);
     computeConcentrationIndices(c);
+    c.threads = threads;
     c.reportFile.openInMemory();
   }
 
   std::string run() {
-    runRandomisationTest(*context);
+    runRandomisationTest(*context, [&](std::uint32_t finished) { progress.push_back(finished); });
     return context->reportFile.contents();
   }
 };
@@ -52,12 +54,26 @@ std::vector<std::string> rowsOf(int taxa, int characters, char symbol) {
                                   std::string(static_cast<std::size_t>(characters), symbol));
 }
 
-// The random matrix built straight from the rule, one cell set at a time.
+// Rows with `missing` "?" at places of a fixed generator's choosing.
+std::vector<std::string> scattered(int taxa, int characters, int missing, std::uint64_t seed) {
+  std::vector<std::string> rows = rowsOf(taxa, characters, '0');
+  RandomGenerator placer(seed);
+  for (int placed = 0; placed < missing;) {
+    char& cell = rows[placer.below(static_cast<std::uint32_t>(taxa))]
+                     [placer.below(static_cast<std::uint32_t>(characters))];
+    if (cell == kMissing) continue;
+    cell = kMissing;
+    ++placed;
+  }
+  return rows;
+}
+
+// The random matrix built straight from the rule, one cell set at a time: the cells of the
+// scattered symbol.
 std::set<std::pair<std::uint32_t, std::uint32_t>> drawnCells(std::uint32_t taxa,
                                                              std::uint32_t characters,
                                                              std::uint32_t count,
-                                                             std::uint64_t seed) {
-  RandomGenerator random(seed);
+                                                             RandomGenerator random) {
   std::set<std::pair<std::uint32_t, std::uint32_t>> cells;
   while (cells.size() < count) {
     const std::uint32_t i = 1 + random.below(taxa);
@@ -67,60 +83,79 @@ std::set<std::pair<std::uint32_t, std::uint32_t>> drawnCells(std::uint32_t taxa,
   return cells;
 }
 
-struct BuildCase {
+struct PlacementCase {
   int taxa;
   int characters;
   std::uint32_t missing;
   bool scattersMissing;
 };
 
-TEST(RandomisationTest, RandomMatrixHoldsExactlyTheMissingCountInBothWays) {
-  const BuildCase cases[] = {
+TEST(RandomisationTest, RandomPlacementHoldsExactlyTheMissingCountInBothWays) {
+  const PlacementCase cases[] = {
       {4, 10, 3, true},   {4, 10, 20, true},  // 2T = n x m: "?" still scattered
       {4, 10, 21, false}, {4, 10, 39, false},     {4, 10, 40, false},      {4, 10, 0, true},
-      {1, 1, 1, false},   {99, 600, 29700, true}, {99, 600, 58806, false},
+      {1, 1, 1, false},   {99, 600, 29700, true}, {99, 600, 58806, false}, {130, 7, 400, true},
   };
+  PlacementWorkspace workspace;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.taxa) + " x " + std::to_string(c.characters) + ", " +
                  std::to_string(c.missing) + " missing");
-    Tested tested(rowsOf(c.taxa, c.characters, '0'));
-    CharacterMatrix& matrix = tested.context->matrix;
+    const auto rows = static_cast<std::uint32_t>(c.taxa);
+    const auto columns = static_cast<std::uint32_t>(c.characters);
+    RandomGenerator random = RandomGenerator::forStream(kSeed, 3);
+    const auto drawn = drawnCells(
+        rows, columns, c.scattersMissing ? c.missing : rows * columns - c.missing, random);
+    placeMissingAtRandom(c.taxa, c.characters, c.missing, random, workspace);
 
-    RandomGenerator random(kSeed);
-    MissingTotals totals;
-    buildRandomMatrix(matrix, c.taxa, c.characters, c.missing, random, totals);
-
-    const auto cells = static_cast<std::uint32_t>(c.taxa * c.characters);
-    const auto drawn =
-        drawnCells(static_cast<std::uint32_t>(c.taxa), static_cast<std::uint32_t>(c.characters),
-                   c.scattersMissing ? c.missing : cells - c.missing, kSeed);
-    std::uint32_t missing = 0;
-    bool sameAsDrawn = true;
-    for (int i = 1; i <= c.taxa; ++i) {
-      for (int j = 1; j <= c.characters; ++j) {
-        const char symbol = matrix.symbol(i, j);
-        ASSERT_TRUE(symbol == kMissing || symbol == '1') << i << "," << j;
-        if (symbol == kMissing) ++missing;
-        const bool isDrawn = drawn.count({i, j}) == 1;
-        if (isDrawn != ((symbol == kMissing) == c.scattersMissing)) sameAsDrawn = false;
+    std::vector<std::uint32_t> perTaxon(rows + 1, 0);
+    std::vector<std::uint32_t> perCharacter(columns + 1, 0);
+    for (std::uint32_t i = 1; i <= rows; ++i) {
+      for (std::uint32_t j = 1; j <= columns; ++j) {
+        if ((drawn.count({i, j}) == 1) == c.scattersMissing) {
+          ++perTaxon[i];
+          ++perCharacter[j];
+        }
       }
     }
-    EXPECT_EQ(missing, c.missing);
-    EXPECT_TRUE(sameAsDrawn);
-
-    MissingTotals counted;
-    countMissing(matrix, c.taxa, c.characters, counted);
-    EXPECT_EQ(totals.perTaxon, counted.perTaxon);
-    EXPECT_EQ(totals.perCharacter, counted.perCharacter);
-    EXPECT_EQ(matrix.type(1), CharacterType::Unordered);
+    EXPECT_EQ(workspace.totals.perTaxon, perTaxon);
+    EXPECT_EQ(workspace.totals.perCharacter, perCharacter);
   }
 }
 
-TEST(RandomisationTest, ExampleResultLine) {
-  ReportFile report;
-  report.openInMemory();
-  writeConcentrationLine(report, "Matrix Concentration", 5, 2, 37, 5, 4);
-  EXPECT_EQ(report.contents(), "Matrix Concentration = 2.5000 (p = 0.037, expected = 1.2500)\r\n");
+TEST(RandomisationTest, ExampleResultLineWithEachNumberOfReplicates) {
+  struct LineCase {
+    std::uint32_t replicates;
+    std::uint32_t count;
+    const char* line;
+  };
+  const LineCase cases[] = {
+      {999, 37, "Matrix Concentration = 2.5000 (p = 0.037, expected = 1.2500)\r\n"},
+      {1, 2, "Matrix Concentration = 2.5000 (p = 1.000, expected = 1.2500)\r\n"},
+      {99, 1, "Matrix Concentration = 2.5000 (p = 0.010, expected = 1.2500)\r\n"},
+      {1000, 1, "Matrix Concentration = 2.5000 (p = 0.0010, expected = 1.2500)\r\n"},
+      {9999, 37, "Matrix Concentration = 2.5000 (p = 0.0037, expected = 1.2500)\r\n"},
+      {1000000, 1000001, "Matrix Concentration = 2.5000 (p = 1.0000000, expected = 1.2500)\r\n"},
+      {1000000, 3, "Matrix Concentration = 2.5000 (p = 0.0000030, expected = 1.2500)\r\n"},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.replicates);
+    RandomisationResult result;
+    result.replicates = c.replicates;
+    result.matrix = {5, 2, c.count, true, 5, 4};
+    ReportFile report;
+    report.openInMemory();
+    writeRandomisationResults(report, result);
+    EXPECT_NE(report.contents().find("\r\n\r\n" + std::string(c.line)), std::string::npos)
+        << report.contents();
+  }
+}
+
+TEST(RandomisationTest, DecimalsOfThePValue) {
+  const std::pair<std::uint32_t, int> cases[] = {{1, 3},    {9, 3},     {999, 3},    {1000, 4},
+                                                 {9999, 4}, {10000, 5}, {1000000, 7}};
+  for (const auto& [replicates, decimals] : cases) {
+    EXPECT_EQ(pValueDecimals(replicates), decimals) << replicates;
+  }
 }
 
 TEST(RandomisationTest, EveryCellMissingReportsWholeBlock) {
@@ -167,6 +202,16 @@ TEST(RandomisationTest, ExactPValuesAtTheEdges) {
     EXPECT_NE(block.find(std::string("\r\n") + c.characterLine + "\r\n"), std::string::npos)
         << block;
   }
+}
+
+TEST(RandomisationTest, ASingleCellLeavesTheExpectedValuesOpen) {
+  Tested tested({"?"});
+  tested.run();
+  ASSERT_TRUE(tested.context->randomisation);
+  EXPECT_FALSE(tested.context->randomisation->matrix.hasExpected);
+  Tested two({"??"});
+  two.run();
+  EXPECT_TRUE(two.context->randomisation->matrix.hasExpected);
 }
 
 TEST(RandomisationTest, AnIndexNoReplicateReachesHasTheSmallestPValue) {
@@ -219,15 +264,7 @@ TEST(RandomisationTest, MissingEntriesFillingWholeTaxaAreConcentrated) {
 }
 
 TEST(RandomisationTest, MissingEntriesPlacedAtRandomAreNotExtreme) {
-  std::vector<std::string> rows = rowsOf(20, 30, '0');
-  RandomGenerator placer(2024);
-  for (int placed = 0; placed < 150;) {
-    char& cell = rows[placer.below(20)][placer.below(30)];
-    if (cell == kMissing) continue;
-    cell = kMissing;
-    ++placed;
-  }
-  const std::vector<int> p = pValues(Tested(rows).run());
+  const std::vector<int> p = pValues(Tested(scattered(20, 30, 150, 2024)).run());
   ASSERT_EQ(p.size(), 3u);
   for (const int value : p) {
     EXPECT_GT(value, 10);
@@ -235,38 +272,100 @@ TEST(RandomisationTest, MissingEntriesPlacedAtRandomAreNotExtreme) {
   }
 }
 
-TEST(RandomisationTest, LeavesTheLastRandomMatrixAndItsIndices) {
-  Tested tested({"0?00000000", "0?00000000", "0000?00000", "0000000000"});
-  AnalysisContext& context = *tested.context;
-  tested.run();
-  const ConcentrationIndices last = context.concentration;
-  computeConcentrationIndices(context);
-  EXPECT_EQ(last.matrixConcentration, context.concentration.matrixConcentration);
-  EXPECT_EQ(last.taxonConcentration, context.concentration.taxonConcentration);
-  EXPECT_EQ(last.characterConcentration, context.concentration.characterConcentration);
-  MissingTotals totals;
-  countMissing(context.matrix, 4, 10, totals);
-  std::uint32_t missing = 0;
-  for (int i = 1; i <= 4; ++i) missing += totals.perTaxon[static_cast<std::size_t>(i)];
-  EXPECT_EQ(missing, 3u);
-  EXPECT_EQ(context.matrix.type(10), CharacterType::Unordered);
+TEST(RandomisationTest, TheSameSeedGivesTheSameResultsOnAnyNumberOfThreads) {
+  const std::vector<std::string> rows = scattered(30, 40, 300, 77);
+  Tested one(rows, 1);
+  const std::string report = one.run();
+  const RandomisationResult& expected = *one.context->randomisation;
+  for (const unsigned threads : {2U, 8U}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    Tested many(rows, threads);
+    EXPECT_EQ(many.run(), report);
+    const RandomisationResult& got = *many.context->randomisation;
+    EXPECT_EQ(got.matrixSums, expected.matrixSums);
+    EXPECT_EQ(got.taxonSums, expected.taxonSums);
+    EXPECT_EQ(got.characterSums, expected.characterSums);
+    EXPECT_EQ(got.matrix.count, expected.matrix.count);
+    EXPECT_EQ(got.taxon.count, expected.taxon.count);
+    EXPECT_EQ(got.character.count, expected.character.count);
+    std::vector<std::uint32_t> inOrder(kDefaultReplicates);
+    for (std::uint32_t r = 0; r < kDefaultReplicates; ++r) inOrder[r] = r + 1;
+    EXPECT_EQ(many.progress, inOrder);
+  }
 }
 
-TEST(RandomisationTest, TerminalShowsEveryReplicateInTheCounterArea) {
-  Tested tested({"0?", "?0"});
-  tested.console.setRedrawsInPlace(true);
-  tested.run();
-  std::string expected = "[prompt]Testing by randomisation \n";
-  for (int r = 1; r <= kReplicates; ++r) expected += "[counter]" + std::to_string(r);
-  EXPECT_EQ(tested.console.transcript(), expected);
+TEST(RandomisationTest, SeedFromTheContextOrElseFromTheClock) {
+  const std::vector<std::string> rows = scattered(12, 15, 40, 5);
+  Tested fromClock(rows);
+  fromClock.run();
+  EXPECT_EQ(fromClock.context->randomisation->seed, 12345u);
+
+  Tested seeded(rows);
+  seeded.context->seed = 12345;
+  seeded.run();
+  EXPECT_EQ(seeded.context->randomisation->matrixSums,
+            fromClock.context->randomisation->matrixSums);
+
+  Tested other(rows);
+  other.context->seed = 987654321;
+  other.run();
+  EXPECT_EQ(other.context->randomisation->seed, 987654321u);
+  EXPECT_NE(other.context->randomisation->matrixSums, fromClock.context->randomisation->matrixSums);
 }
 
-TEST(RandomisationTest, PlainConsoleShowsOneLineOfMilestones) {
-  Tested tested({"0?", "?0"});
-  tested.run();
-  EXPECT_EQ(tested.console.transcript(),
-            "[prompt]Testing by randomisation \n"
-            "[counter]100 200 300 400 500 600 700 800 900 999");
+TEST(RandomisationTest, FillsTheResultAndLeavesTheMatrixAsItWas) {
+  const std::vector<std::string> rows = {"0?00000000", "0?00000000", "0000?00000", "0000000000"};
+  Tested tested(rows);
+  tested.context->replicates = 50;
+  const std::string block = tested.run();
+  const RandomisationResult& result = *tested.context->randomisation;
+  EXPECT_EQ(result.replicates, 50u);
+  EXPECT_EQ(result.matrixSums.size(), 50u);
+  EXPECT_EQ(result.taxonSums.size(), 50u);
+  EXPECT_EQ(result.characterSums.size(), 50u);
+  // Two "?" share column 2; no row holds two.
+  EXPECT_EQ(result.matrix.observedSum, 2u);
+  EXPECT_EQ(result.taxon.observedSum, 0u);
+  EXPECT_EQ(result.character.observedSum, 2u);
+  EXPECT_EQ(result.matrix.divisor, 3u);
+  EXPECT_EQ(result.matrix.expectedNumerator, 12u * 2u);
+  EXPECT_EQ(result.matrix.expectedDenominator, 39u);
+  std::uint32_t reaching = 1;
+  for (std::size_t r = 0; r < 50; ++r) {
+    EXPECT_EQ(result.matrixSums[r], result.taxonSums[r] + result.characterSums[r]);
+    reaching += result.matrixSums[r] >= 2 ? 1U : 0U;
+  }
+  EXPECT_EQ(result.matrix.count, reaching);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(std::string(tested.context->matrix.row(static_cast<int>(i + 1)), 10), rows[i]);
+  }
+  EXPECT_EQ(tested.context->matrix.type(10), CharacterType::Unordered);
+  EXPECT_EQ(tested.console.transcript(), "");
+}
+
+TEST(RandomisationTest, ThreadsAsAskedWithinTheMemoryOfTheMatrix) {
+  struct ThreadsCase {
+    unsigned requested;
+    int taxa;
+    int characters;
+    std::uint32_t missing;
+    std::uint32_t replicates;
+    unsigned threads;
+  };
+  const ThreadsCase cases[] = {
+      {1, 500, 5000, 1000000, 999, 1},
+      {8, 500, 5000, 1000000, 999, 8},
+      {8, 4, 10, 3, 999, 8},
+      {8, 4, 10, 3, 5, 5},
+      {64, 1000, 10000, 3000000, 999, 8},  // eight bit sets are as large as the matrix
+      {64, 16384, 16384, 1000, 999, 8},
+      {0, 4, 10, 3, 999, 1},
+  };
+  for (const ThreadsCase& c : cases) {
+    EXPECT_EQ(randomisationThreads(c.requested, c.taxa, c.characters, c.missing, c.replicates),
+              c.threads)
+        << c.requested << " for " << c.taxa << " x " << c.characters;
+  }
 }
 
 }  // namespace

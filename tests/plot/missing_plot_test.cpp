@@ -41,7 +41,7 @@ TEST(MissingPlotTest, ThreeByFourMatrixIsWellFormedXml) {
 TEST(MissingPlotTest, ThreeByFourMapMergesEqualCellsIntoRectangles) {
   const std::string svg = renderMissingPlot(threeByFour());
   EXPECT_EQ(groupOf(svg, "<g class=\"map\""),
-            "<g class=\"map\" transform=\"translate(96.2 126) scale(14 14)\" "
+            "<g class=\"map\" transform=\"translate(96.2 140) scale(14 14)\" "
             "shape-rendering=\"crispEdges\">\n"
             "<rect width=\"4\" height=\"3\" fill=\"#F4F4F4\"/>\n"
             "<path class=\"missing\" fill=\"#440154\" d=\"M1 0h2v2h-2zm0 2h1v1h-1z\"/>\n"
@@ -78,9 +78,9 @@ TEST(MissingPlotTest, ThreeByFourNamesAreEscapedInFileOrder) {
   const std::string svg = renderMissingPlot(threeByFour());
   EXPECT_EQ(groupOf(svg, "<g class=\"taxa\""),
             "<g class=\"taxa\" font-size=\"11\" text-anchor=\"end\">\n"
-            "<text x=\"92.2\" y=\"136.85\">Alpha</text>\n"
-            "<text x=\"92.2\" y=\"150.85\">B&lt;eta&gt;</text>\n"
-            "<text x=\"92.2\" y=\"164.85\">Gamma &amp; co</text>\n"
+            "<text x=\"92.2\" y=\"150.85\">Alpha</text>\n"
+            "<text x=\"92.2\" y=\"164.85\">B&lt;eta&gt;</text>\n"
+            "<text x=\"92.2\" y=\"178.85\">Gamma &amp; co</text>\n"
             "</g>\n");
 }
 
@@ -88,11 +88,11 @@ TEST(MissingPlotTest, ThreeByFourBarsShowTheMissingSharesInThousandths) {
   const std::string svg = renderMissingPlot(threeByFour());
   // Taxa: 2, 2 and 1 of 4 missing; characters: 0, 3, 2 and 0 of 3.
   EXPECT_EQ(groupOf(svg, "<g class=\"taxon-bars\""),
-            "<g class=\"taxon-bars\" transform=\"translate(162.2 126) scale(0.1 14)\">\n"
+            "<g class=\"taxon-bars\" transform=\"translate(162.2 140) scale(0.1 14)\">\n"
             "<path fill=\"#6E6E6E\" d=\"M0 0H500V2H250V3H0z\"/>\n"
             "</g>\n");
   EXPECT_EQ(groupOf(svg, "<g class=\"character-bars\""),
-            "<g class=\"character-bars\" transform=\"translate(96.2 174) scale(14 0.06)\">\n"
+            "<g class=\"character-bars\" transform=\"translate(96.2 188) scale(14 0.06)\">\n"
             "<path fill=\"#6E6E6E\" d=\"M0 0H1V1000H2V667H3V0H4V0z\"/>\n"
             "</g>\n");
 }
