@@ -3,7 +3,6 @@
 // parsed back, so a script reads the very numbers the report shows.
 #include "output/json_results.h"
 
-#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -17,13 +16,6 @@ namespace qelta {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// The p-value's decimals in the report: as many as the replicates have digits, at least 3.
-int pValueDecimals(std::uint32_t replicates) {
-  int digits = 1;
-  for (std::uint32_t rest = replicates; rest >= 10; rest /= 10) ++digits;
-  return std::max(digits, 3);
-}
 
 // numerator / denominator as the report writes it with `decimals` decimals.
 double reportedReal(std::uint64_t numerator, std::uint64_t denominator, int decimals) {

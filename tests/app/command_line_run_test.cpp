@@ -26,7 +26,7 @@ using testing::readWholeFile;
 class CommandLineRunTest : public testing::InTempDir {
  protected:
   // Runs the command line on data.txt into report.txt; `errors` gets standard error.
-  int run(std::vector<std::string> options, std::string& errors) {
+  int run(std::vector<std::string> options, std::string& errors, bool errorsOnTerminal = false) {
     options.push_back("data.txt");
     options.push_back("report.txt");
     std::remove("report.txt");
@@ -34,7 +34,7 @@ class CommandLineRunTest : public testing::InTempDir {
     EXPECT_EQ(parsed.action, CommandLineAction::Run) << parsed.text;
     testing::FixedClock clock;
     std::ostringstream stream;
-    const int status = runAnalysis(parsed.options, clock, stream);
+    const int status = runAnalysis(parsed.options, clock, stream, errorsOnTerminal);
     errors = stream.str();
     return status;
   }
@@ -75,6 +75,20 @@ TEST_F(CommandLineRunTest, TheSameSeedRepeatsTheTestAndAnotherSeedDoesNot) {
   ASSERT_NE(results, std::string::npos);
   EXPECT_EQ(other.substr(0, results), first.substr(0, results));
   EXPECT_NE(other.substr(results), first.substr(results));
+}
+
+TEST_F(CommandLineRunTest, ShowsProgressOnATerminalUnlessQuiet) {
+  write("data.txt", readWholeFile(goldenDir() / "unordered_with_test" / "data.txt"));
+  std::string errors;
+  ASSERT_EQ(run({"--seed", "1", "--replicates", "3"}, errors, true), kExitCompleted);
+  EXPECT_EQ(errors,
+            "\rqelta3: testing by randomisation 33% (1 of 3)"
+            "\rqelta3: testing by randomisation 66% (2 of 3)"
+            "\rqelta3: testing by randomisation 100% (3 of 3)\n");
+  ASSERT_EQ(run({"--seed", "1", "--replicates", "3", "--quiet"}, errors, true), kExitCompleted);
+  EXPECT_EQ(errors, "");
+  ASSERT_EQ(run({"--seed", "1", "--replicates", "3"}, errors, false), kExitCompleted);
+  EXPECT_EQ(errors, "");
 }
 
 TEST_F(CommandLineRunTest, DefaultTreatmentFollowsTheDataFile) {
