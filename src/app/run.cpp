@@ -151,6 +151,13 @@ class CommandLineEntry final : public RunEntry {
     context.seed = context.clock.seed();
 
     const std::string& report = options_.reportFileName;
+    const std::string& plot = options_.plotFileName;
+    if (!plot.empty() && isTheDataFile(context, plot)) {
+      return refuse("File " + plot + " is the input file", kExitUsage);
+    }
+    if (!plot.empty() && plot != kStandardOutputName && plot == report) {
+      return refuse("File " + plot + " is the report", kExitUsage);
+    }
     context.treatment = MultistateTreatment::NotAsked;
     std::error_code error;
     if (report != kStandardOutputName && std::filesystem::exists(report, error) &&
@@ -172,7 +179,9 @@ class CommandLineEntry final : public RunEntry {
 
   bool readMatrix(AnalysisContext& context) override {
     CommandLineQuestions questions(context, options_, console_, errors_);
-    return qelta::readMatrix(context, questions);
+    if (!qelta::readMatrix(context, questions)) return false;
+    if (!options_.plotFileName.empty()) context.matrixAsRead = context.matrix;
+    return true;
   }
 
   bool answerRandomisationQuestion(AnalysisContext& context) override {

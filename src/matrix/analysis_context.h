@@ -25,6 +25,8 @@ struct AnalysisContext {
   std::uint16_t taxonCount = 0;
   std::uint16_t characterCount = 0;
   MultistateTreatment treatment = MultistateTreatment::NotAsked;
+  // The matrix before the recoding, kept only when an output draws or writes it.
+  std::optional<CharacterMatrix> matrixAsRead;
   MatrixDescription description;
   ReadOptions readOptions;
   std::string dataFileName;
