@@ -22,11 +22,11 @@ struct AnalysisContext {
   AnalysisContext(Console& theConsole, Clock& theClock) : console(theConsole), clock(theClock) {}
 
   CharacterMatrix matrix;
+  // A copy of the matrix as read, kept by the run when an output needs it after the recoding.
+  std::optional<CharacterMatrix> matrixAsRead;
   std::uint16_t taxonCount = 0;
   std::uint16_t characterCount = 0;
   MultistateTreatment treatment = MultistateTreatment::NotAsked;
-  // The matrix before the recoding, kept only when an output draws or writes it.
-  std::optional<CharacterMatrix> matrixAsRead;
   MatrixDescription description;
   ReadOptions readOptions;
   std::string dataFileName;
@@ -39,6 +39,7 @@ struct AnalysisContext {
   MissingCensus recodedCensus;
   ConcentrationIndices concentration;
   StateTally tally;
+  RecodingChanges recodingChanges;
 
   // The tables of equivalents as written: of the matrix as read, and of the recoded matrix when
   // the report has that second table.
