@@ -12,7 +12,6 @@ namespace qelta {
 namespace {
 
 constexpr std::size_t kWordBits = 64;
-constexpr std::size_t kMaxWords = (std::size_t{kMaxCharacters} + kWordBits - 1) / kWordBits;
 // Enough bit planes to tell all 256 byte values apart.
 constexpr std::size_t kMaxPlanes = 8;
 
@@ -23,9 +22,8 @@ PairEngine::PairEngine(const AnalysisContext& context)
       taxa_(context.taxonCount),
       words_((context.characterCount + kWordBits - 1) / kWordBits),
       known_(taxa_ * words_),
-      differ_(taxa_ * taxa_ * words_),
       hasMissing_(taxa_ + 1, false),
-      dissenters_(taxa_ + 1) {
+      shared_(words_) {
   const CharacterMatrix& matrix = context.matrix;
   const int n = context.taxonCount;
   const int m = context.characterCount;
@@ -41,15 +39,15 @@ PairEngine::PairEngine(const AnalysisContext& context)
       if (slot < 0) slot = symbols++;
     }
   }
-  const std::size_t planes =
-      symbols > 1 ? static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(symbols - 1)))
-                  : 0;
+  planes_ = symbols > 1
+                ? static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(symbols - 1)))
+                : 0;
 
-  std::vector<Word> plane(taxa_ * planes * words_);
+  plane_.assign(taxa_ * planes_ * words_, 0);
   for (int t = 1; t <= n; ++t) {
     const char* row = matrix.row(t);
     Word* knownRow = known_.data() + (static_cast<std::size_t>(t - 1) * words_);
-    Word* planeRow = plane.data() + (static_cast<std::size_t>(t - 1) * planes * words_);
+    Word* planeRow = plane_.data() + (static_cast<std::size_t>(t - 1) * planes_ * words_);
     for (std::size_t w = 0; w < words_; ++w) {
       const std::size_t first = w * kWordBits;
       const std::size_t last = std::min(first + kWordBits, static_cast<std::size_t>(m));
@@ -59,61 +57,63 @@ PairEngine::PairEngine(const AnalysisContext& context)
         const std::size_t bit = c - first;
         knownBits |= Word{row[c] != kMissing} << bit;
         const auto value = static_cast<Word>(code[static_cast<unsigned char>(row[c])]);
-        for (std::size_t p = 0; p < planes; ++p) planeBits[p] |= ((value >> p) & 1U) << bit;
+        for (std::size_t p = 0; p < planes_; ++p) planeBits[p] |= ((value >> p) & 1U) << bit;
       }
       knownRow[w] = knownBits;
       const Word inMatrix = last - first == kWordBits ? ~Word{0} : (Word{1} << (last - first)) - 1;
       if (knownBits != inMatrix) hasMissing_[static_cast<std::size_t>(t)] = true;
-      for (std::size_t p = 0; p < planes; ++p) planeRow[p * words_ + w] = planeBits[p];
+      for (std::size_t p = 0; p < planes_; ++p) planeRow[p * words_ + w] = planeBits[p];
     }
   }
+}
 
-  for (int i = 1; i <= n; ++i) {
-    const Word* planeI = plane.data() + (static_cast<std::size_t>(i - 1) * planes * words_);
-    for (int k = i + 1; k <= n; ++k) {
-      const Word* planeK = plane.data() + (static_cast<std::size_t>(k - 1) * planes * words_);
-      Word* forward =
-          differ_.data() +
-          ((static_cast<std::size_t>(i - 1) * taxa_ + static_cast<std::size_t>(k - 1)) * words_);
-      Word* backward =
-          differ_.data() +
-          ((static_cast<std::size_t>(k - 1) * taxa_ + static_cast<std::size_t>(i - 1)) * words_);
-      for (std::size_t w = 0; w < words_; ++w) {
-        Word bits = 0;
-        for (std::size_t p = 0; p < planes; ++p) {
-          bits |= planeI[p * words_ + w] ^ planeK[p * words_ + w];
-        }
-        forward[w] = bits;
-        backward[w] = bits;
+// For every other taxon k: whether it is a dissenter of i, and the first words where the two
+// differ. The scan of k stops once both are settled, which for taxa that differ from i is
+// within a few words; a taxon that agrees with i wherever it is known is read to its end.
+// Cost: at most n x w x p word operations per index taxon (w words, p bit planes).
+void PairEngine::prepareIndex(int i) const {
+  if (preparedIndex_ == i) return;
+  preparedIndex_ = i;
+  dissenters_.clear();
+  const Word* planesI = planes(i);
+  for (int k = 1; k <= static_cast<int>(taxa_); ++k) {
+    if (k == i) continue;
+    const Word* knownK = known(k);
+    const Word* planesK = planes(k);
+    Dissenter candidate;
+    candidate.taxon = k;
+    candidate.resumeAt = static_cast<std::uint32_t>(words_);
+    bool dissents = false;
+    for (std::size_t w = 0; w < words_; ++w) {
+      const Word bits = differ(planesI, planesK, w);
+      if (bits == 0) continue;
+      dissents = dissents || (knownK[w] & bits) != 0;
+      if (candidate.listed == kListedWords) {
+        if (candidate.resumeAt == words_) candidate.resumeAt = static_cast<std::uint32_t>(w);
+        if (dissents) break;
+        continue;
       }
+      candidate.at[candidate.listed] = static_cast<std::uint32_t>(w);
+      candidate.bits[candidate.listed] = bits;
+      ++candidate.listed;
     }
-  }
-
-  for (int i = 1; i <= n; ++i) {
-    for (int k = 1; k <= n; ++k) {
-      const Word* knownK = known(k);
-      const Word* differIK = differ(i, k);
-      for (std::size_t w = 0; w < words_; ++w) {
-        if ((knownK[w] & differIK[w]) != 0) {
-          dissenters_[static_cast<std::size_t>(i)].push_back(k);
-          break;
-        }
-      }
-    }
+    if (dissents) dissenters_.push_back(candidate);
   }
 }
 
 PairCounts PairEngine::counts(int i, int j) const {
   const Word* knownI = known(i);
   const Word* knownJ = known(j);
-  const Word* differIJ = differ(i, j);
+  const Word* planesI = planes(i);
+  const Word* planesJ = planes(j);
   int identicalKnown = 0;
   int conflicting = 0;
   int missingInOtherOnly = 0;
   int knownInEither = 0;
   for (std::size_t w = 0; w < words_; ++w) {
-    identicalKnown += std::popcount(knownI[w] & ~differIJ[w]);
-    conflicting += std::popcount(knownI[w] & knownJ[w] & differIJ[w]);
+    const Word differIJ = differ(planesI, planesJ, w);
+    identicalKnown += std::popcount(knownI[w] & ~differIJ);
+    conflicting += std::popcount(knownI[w] & knownJ[w] & differIJ);
     missingInOtherOnly += std::popcount(knownI[w] & ~knownJ[w]);
     knownInEither += std::popcount(knownI[w] | knownJ[w]);
   }
@@ -126,21 +126,34 @@ PairCounts PairEngine::counts(int i, int j) const {
   return result;
 }
 
+// A third taxon that differs from i at none of the pair's shared known states agrees with the
+// pair; if it is also a dissenter of i, the mark is lost. Each dissenter is first tried at the
+// words listed for it, and read further only when those hold no shared state and it differs
+// from i beyond them.
+// Cost of the worst case: every one of up to n dissenters of i read to the last word, that is
+// n x w x p word operations for the pair and n^3 x w x p for a table of B and C pairs only. It
+// takes dissenters that differ from i in more than four words, all but the last of those words
+// lying where j holds "?"; see the README for its time at 1,000 x 2,000.
 bool PairEngine::sameNode(int i, int j) const {
-  std::array<Word, kMaxWords> shared;
+  prepareIndex(i);
   const Word* knownI = known(i);
   const Word* knownJ = known(j);
-  const Word* differIJ = differ(i, j);
-  for (std::size_t w = 0; w < words_; ++w) shared[w] = knownI[w] & knownJ[w] & ~differIJ[w];
-
-  // A third taxon that differs from i at none of the pair's shared known states agrees with the
-  // pair; if it is also a dissenter of i, the mark is lost.
-  for (const int k : dissenters_[static_cast<std::size_t>(i)]) {
-    if (k == j) continue;
-    const Word* differIK = differ(i, k);
-    bool agrees = true;
-    for (std::size_t w = 0; w < words_ && agrees; ++w) agrees = (shared[w] & differIK[w]) == 0;
-    if (agrees) return false;
+  const Word* planesI = planes(i);
+  const Word* planesJ = planes(j);
+  for (std::size_t w = 0; w < words_; ++w) {
+    shared_[w] = knownI[w] & knownJ[w] & ~differ(planesI, planesJ, w);
+  }
+  for (const Dissenter& dissenter : dissenters_) {
+    if (dissenter.taxon == j) continue;
+    bool disagrees = false;
+    for (std::uint32_t listed = 0; listed < dissenter.listed && !disagrees; ++listed) {
+      disagrees = (shared_[dissenter.at[listed]] & dissenter.bits[listed]) != 0;
+    }
+    const Word* planesK = planes(dissenter.taxon);
+    for (std::size_t w = dissenter.resumeAt; w < words_ && !disagrees; ++w) {
+      disagrees = (shared_[w] & differ(planesI, planesK, w)) != 0;
+    }
+    if (!disagrees) return false;
   }
   return true;
 }
@@ -150,12 +163,13 @@ PairClassification PairEngine::classify(int i, int j) const {
   // counting: a conflict ends the pair at once.
   const Word* knownI = known(i);
   const Word* knownJ = known(j);
-  const Word* differIJ = differ(i, j);
+  const Word* planesI = planes(i);
+  const Word* planesJ = planes(j);
   Word missingInOtherOnly = 0;
   Word missingInIndexOnly = 0;
   PairClassification result;
   for (std::size_t w = 0; w < words_; ++w) {
-    if ((knownI[w] & knownJ[w] & differIJ[w]) != 0) return result;
+    if ((knownI[w] & knownJ[w] & differ(planesI, planesJ, w)) != 0) return result;
     missingInOtherOnly |= knownI[w] & ~knownJ[w];
     missingInIndexOnly |= knownJ[w] & ~knownI[w];
   }

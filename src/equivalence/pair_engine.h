@@ -1,9 +1,13 @@
 // Word-wide pair comparison for the equivalence table. Each taxon row is held as bit masks, 64
 // characters a word: its known cells, and the bit planes of a small code given to every symbol
-// present. The cells at which two taxa differ are worked out once per pair, so classifying a
-// pair, and the third-taxon test of every pair, costs a few word operations per 64 characters.
+// present, so the cells at which two taxa differ are a few word operations per 64 characters
+// away and nothing of size n x n is ever stored. For the index taxon being classified the
+// engine keeps, per third taxon that could deny the "*" mark, where its first differences from
+// the index lie, so that the same-node test of a pair rarely reads more than a word or two of
+// each such taxon.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -19,37 +23,59 @@ class PairEngine {
   // context, and changes to the matrix made after building are not seen.
   explicit PairEngine(const AnalysisContext& context);
 
-  // The same answers as countPair and classifyPair.
+  // The same answers as countPair and classifyPair. Classifying the pairs of one index taxon
+  // after another is the fast order: the engine prepares each index taxon once.
   PairCounts counts(int i, int j) const;
   PairClassification classify(int i, int j) const;
 
  private:
   using Word = std::uint64_t;
+  static constexpr std::size_t kListedWords = 4;
+
+  // A taxon holding a known state where the index taxon holds "?" or another state, with the
+  // first words in which the two differ.
+  struct Dissenter {
+    int taxon = 0;
+    std::uint32_t listed = 0;
+    std::array<std::uint32_t, kListedWords> at{};
+    std::array<Word, kListedWords> bits{};
+    // The word from which differences may lie beyond those listed; words_ when there are none.
+    std::uint32_t resumeAt = 0;
+  };
 
   // Offsets into the mask stores go through data(), since a store may be empty: no characters,
   // or no bit planes when the matrix holds a single symbol.
-
   const Word* known(int taxon) const {
     return known_.data() + (static_cast<std::size_t>(taxon - 1) * words_);
   }
-  const Word* differ(int i, int k) const {
-    return differ_.data() +
-           ((static_cast<std::size_t>(i - 1) * taxa_ + static_cast<std::size_t>(k - 1)) * words_);
+  const Word* planes(int taxon) const {
+    return plane_.data() + (static_cast<std::size_t>(taxon - 1) * planes_ * words_);
   }
+  // The characters of word w at which the cells of taxa a and b differ.
+  Word differ(const Word* planesA, const Word* planesB, std::size_t w) const {
+    Word bits = 0;
+    for (std::size_t p = 0; p < planes_; ++p)
+      bits |= planesA[p * words_ + w] ^ planesB[p * words_ + w];
+    return bits;
+  }
+  void prepareIndex(int i) const;
   bool sameNode(int i, int j) const;
 
   const AnalysisContext& context_;
   std::size_t taxa_;
   std::size_t words_;
+  std::size_t planes_ = 0;
   // Taxon t at (t - 1) x words_.
   std::vector<Word> known_;
-  // Pair (i, k) at ((i - 1) x taxa_ + k - 1) x words_: the characters whose cells differ.
-  std::vector<Word> differ_;
+  // Taxon t's planes at (t - 1) x planes_ x words_, plane p of it p x words_ further.
+  std::vector<Word> plane_;
   // Indexed by taxon: whether its row holds a "?" (an index taxon without one can only be A).
   std::vector<bool> hasMissing_;
-  // For each index taxon i, the taxa holding a known state where i holds "?" or another state:
-  // the only third taxa that can deny a pair of i its "*" mark.
-  std::vector<std::vector<int>> dissenters_;
+
+  // The index taxon prepared, its dissenters, and room for a pair's shared known states.
+  mutable int preparedIndex_ = 0;
+  mutable std::vector<Dissenter> dissenters_;
+  mutable std::vector<Word> shared_;
 };
 
 }  // namespace qelta

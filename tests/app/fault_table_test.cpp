@@ -72,8 +72,13 @@ struct Launch {
   rlim_t fileSizeLimit = RLIM_INFINITY;
   rlim_t memoryLimit = RLIM_INFINITY;
   bool asOtherUser = false;
-  std::vector<std::string> environment = {};  // NAME=value, added to the test's own
-  bool closedOutput = false;                  // standard output a pipe that no one reads from
+  // NAME=value, added to the test's own.
+  std::vector<std::string> environment = {};
+  // Standard output a pipe that no one reads from.
+  bool closedOutput = false;
+  // The program is held once it has written this, until the test sends a signal; none when
+  // empty.
+  std::string stallAfter = {};
 };
 
 // The built program on pipes: standard error joins standard output.
@@ -82,14 +87,23 @@ class ProgramRun {
   explicit ProgramRun(const Launch& launch) {
     int input[2];
     int output[2];
-    if (pipe(input) != 0 || pipe(output) != 0) return;
+    int release[2];
+    if (pipe(input) != 0 || pipe(output) != 0 || pipe(release) != 0) return;
     std::vector<std::string> environment = launch.environment;
+    if (!launch.stallAfter.empty()) {
+      for (std::string setting : {std::string("LD_PRELOAD=" QELTA_FAULTS),
+                                  std::string("ASAN_OPTIONS=verify_asan_link_order=0"),
+                                  "QELTA_STALL_AFTER=" + launch.stallAfter,
+                                  "QELTA_STALL_FD=" + std::to_string(release[0])}) {
+        environment.push_back(std::move(setting));
+      }
+    }
     pid_ = fork();
     if (pid_ == 0) {
       dup2(input[0], STDIN_FILENO);
       dup2(output[1], STDOUT_FILENO);
       dup2(output[1], STDERR_FILENO);
-      for (const int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+      for (const int fd : {input[0], input[1], output[0], output[1], release[1]}) close(fd);
       if (chdir(launch.folder.c_str()) != 0) _exit(120);
       const rlimit noCore{0, 0};
       setrlimit(RLIMIT_CORE, &noCore);
@@ -109,6 +123,8 @@ class ProgramRun {
     }
     close(input[0]);
     close(output[1]);
+    close(release[0]);
+    release_ = release[1];
     input_ = input[1];
     output_ = output[0];
     if (launch.closedOutput) {
@@ -126,6 +142,7 @@ class ProgramRun {
     }
     closeInput();
     if (output_ >= 0) close(output_);
+    if (release_ >= 0) close(release_);
   }
 
   bool started() const { return pid_ > 0; }
@@ -156,7 +173,12 @@ class ProgramRun {
     if (input_ >= 0) close(input_);
     input_ = -1;
   }
-  void signal(int signal) const { kill(pid_, signal); }
+  // Sends `signal`, then lets a held program go on.
+  void signal(int signal) {
+    kill(pid_, signal);
+    if (release_ >= 0) close(release_);
+    release_ = -1;
+  }
 
   // Waits for the end (killing a program that hangs) and tells how it ended.
   Outcome finish() {
@@ -200,6 +222,7 @@ class ProgramRun {
   pid_t pid_ = -1;
   int input_ = -1;
   int output_ = -1;
+  int release_ = -1;
   std::size_t seen_ = 0;
   std::string output_text_;
   bool finished_ = false;
@@ -289,17 +312,11 @@ std::vector<std::string> leftovers(const fs::path& folder) {
 
 std::vector<FaultRow> faultRows() {
   const std::string wide = wideData();
-  const auto injectReadError = [](int call) {
-    return [call](Launch& launch) {
-      launch.environment = {"LD_PRELOAD=" QELTA_FAULTS,
-                            "QELTA_FAIL_PREAD_CALL=" + std::to_string(call),
-                            "ASAN_OPTIONS=verify_asan_link_order=0"};
-    };
-  };
-  const auto stallAt = [](std::string text) {
-    return [text](Launch& launch) {
-      launch.environment = {"LD_PRELOAD=" QELTA_FAULTS, "QELTA_STALL_AFTER=" + text,
-                            "ASAN_OPTIONS=verify_asan_link_order=0"};
+  const auto injectReadError = [](int offset, int time) {
+    return [offset, time](Launch& launch) {
+      launch.environment = {
+          "LD_PRELOAD=" QELTA_FAULTS, "QELTA_FAIL_READ_AT=" + std::to_string(offset),
+          "QELTA_FAIL_READ_TIME=" + std::to_string(time), "ASAN_OPTIONS=verify_asan_link_order=0"};
     };
   };
   std::vector<FaultRow> rows = {
@@ -411,15 +428,15 @@ std::vector<FaultRow> faultRows() {
        .steps = {answer(kAskData, "data.txt"), endInput("File data.txt cannot be read, try again")},
        .outcome = exited(255),
        .message = "File data.txt cannot be read, try again",
-       .launch = injectReadError(1)},
-      // The dialogue's check reads the 160 KB in three blocks and meets the end; the run then
-      // reads the first block again and fails at the second.
+       .launch = injectReadError(0, 1)},
+      // The dialogue's check reads the whole file; the run, reading it again, fails in the
+      // middle.
       {.name = "ReadErrorAfterTheReportDialogue",
        .steps = upTo(kAskMultistate) + std::vector<Step>{answer(kAskMultistate, "2"), endInput("")},
        .outcome = exited(1),
        .message = "File data.txt cannot be read",
        .data = wide,
-       .launch = injectReadError(6)},
+       .launch = injectReadError(100000, 2)},
   };
 
   // The break key and the signals that end a run, at each question.
@@ -452,7 +469,7 @@ std::vector<FaultRow> faultRows() {
     rows.push_back({.name = std::string(ending.name) + "DuringTheRandomisationTest",
                     .steps = upTo("") + std::vector<Step>{sendSignal(" 500", ending.signal)},
                     .outcome = ending.outcome,
-                    .launch = stallAt(" 500")});
+                    .launch = [](Launch& launch) { launch.stallAfter = " 500"; }});
   }
   return rows;
 }

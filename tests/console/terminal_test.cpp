@@ -1,7 +1,8 @@
-// The terminal face on a real terminal: tmux runs the program in an 80 x 25 pane and the test
-// reads the pane back. The test executable also serves as a program of its own: started with
-// QELTA_TERMINAL_SCENARIO naming a directory, it draws regions that the dialogue does not reach
-// yet, saving the screen model there at each checkpoint for the test to compare with the pane.
+// The terminal face on a real terminal: tmux runs the program in a pane (80 x 25 unless a test
+// says otherwise) and the test reads the pane back. The test executable also serves as a program of
+// its own: started with QELTA_TERMINAL_SCENARIO naming a directory, it draws regions that the
+// dialogue does not reach yet, saving the screen model there at each checkpoint for the test to
+// compare with the pane.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -123,10 +124,11 @@ bool tmuxAvailable() {
   return std::system("tmux -V >/dev/null 2>&1") == 0;
 }
 
-// One tmux server on a private socket, with one 80 x 25 pane running a shell script.
+// One tmux server on a private socket, with one pane running a shell script.
 class TmuxPane {
  public:
-  explicit TmuxPane(const std::string& script) {
+  explicit TmuxPane(const std::string& script, int columns = kScreenColumns, int rows = kScreenRows)
+      : rows_(rows) {
     static int sessions = 0;
     socket_ = "qelta-test-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
     directory_ = fs::temp_directory_path() / socket_;
@@ -142,8 +144,8 @@ class TmuxPane {
         << "unset ENV\n"
         << "export PS1='$ '\n"
         << "exec sh -i\n";
-    tmux("new-session -d -x 80 -y 25 -s qelta " +
-         shellQuoted("sh " + shellQuoted((directory_ / "run.sh").string())));
+    tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+         " -s qelta " + shellQuoted("sh " + shellQuoted((directory_ / "run.sh").string())));
   }
   ~TmuxPane() {
     tmux("kill-server");
@@ -157,11 +159,17 @@ class TmuxPane {
     return commandOutput("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
   }
   void keys(const std::string& keys) const { tmux("send-keys -t qelta " + keys); }
+  // Typed as it stands, not read as key names.
+  void text(const std::string& text) const { keys("-l " + shellQuoted(text)); }
+  void resize(int columns, int rows) {
+    rows_ = rows;
+    tmux("resize-window -t qelta -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+  }
 
-  // Rows 1 to 25 of the pane, trailing blanks dropped.
+  // Every row of the pane, trailing blanks dropped.
   std::vector<std::string> screen() const {
     auto rows = linesOf(tmux("capture-pane -p -t qelta"));
-    rows.resize(kScreenRows);
+    rows.resize(static_cast<std::size_t>(rows_));
     return rows;
   }
   std::string row(int row) const { return screen()[static_cast<std::size_t>(row - 1)]; }
@@ -201,9 +209,7 @@ class TmuxPane {
   // canonical input with echo, and the shell that follows the program echoes a typed command
   // and prints what it runs.
   void expectUsable() const {
-    EXPECT_EQ(tmux("display-message -p -t qelta "
-                   "'#{cursor_flag} #{scroll_region_upper} #{scroll_region_lower}'"),
-              "1 0 24\n");
+    expectWholeScrolling();
     waitFor([&] { return !fileText(directory_ / "stty").empty(); });
     std::string settings(1, ' ');
     settings.append(fileText(directory_ / "stty"));
@@ -212,16 +218,33 @@ class TmuxPane {
     EXPECT_NE(settings.find(" echo "), std::string::npos) << settings;
     EXPECT_NE(settings.find(" isig"), std::string::npos) << settings;
 
-    ASSERT_TRUE(waitFor([&] { return row(kScreenRows) == "$"; })) << tmux("capture-pane -p");
-    keys("-l " + shellQuoted("echo $((6 * 7))usable"));
+    expectShellWorks();
+  }
+  // Cursor shown, and the scrolling margins the whole pane.
+  void expectWholeScrolling() const {
+    EXPECT_EQ(tmux("display-message -p -t qelta "
+                   "'#{cursor_flag} #{scroll_region_upper} #{scroll_region_lower}'"),
+              "1 0 " + std::to_string(rows_ - 1) + "\n");
+  }
+  // The shell's prompt is on the last row used, and a typed command echoes and runs.
+  void expectShellWorks() const {
+    ASSERT_TRUE(waitFor([&] { return lastRowUsed() == "$"; })) << tmux("capture-pane -p");
+    text("echo $((6 * 7))usable");
     keys("Enter");
     EXPECT_TRUE(waitFor([&] { return showsRow("42usable"); })) << tmux("capture-pane -p");
     EXPECT_TRUE(showsRow("$ echo $((6 * 7))usable")) << tmux("capture-pane -p");
+  }
+  std::string lastRowUsed() const {
+    const auto rows = screen();
+    const auto used = std::find_if(rows.rbegin(), rows.rend(),
+                                   [](const std::string& row) { return !row.empty(); });
+    return used == rows.rend() ? std::string() : *used;
   }
 
  private:
   std::string socket_;
   fs::path directory_;
+  int rows_;
 };
 
 #define SKIP_WITHOUT_TMUX() \
@@ -388,7 +411,8 @@ TEST(TerminalTest, BreakKeyAtEveryKindOfWaitLeavesTheTerminalUsable) {
            std::vector<Step>{
                {"report.txt Enter", 20, "Enter number:"},
                {"3 Enter", 21, "Input file error - Codes for multistate characters expected"},
-               {"", 22, "Press Control-Break to abort"}}},
+               {"", 22, "Press Control-Break to abort"},
+               {"", 23, "(Control-C; Enter goes on)"}}},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.wait);
@@ -475,6 +499,237 @@ TEST(TerminalTest, NarrowRegionsWrapAndScrollAsTheScreenModelSays) {
   }
   EXPECT_EQ(pane.status(), "status=0\n");
   pane.expectUsable();
+}
+
+const std::vector<std::string> kBanner = {
+    "",
+    kRule,
+    "",
+    "         QELTA3 : SAFE TAXONOMIC REDUCTION",
+    "",
+    kRule,
+    "",
+    "",
+    "         Safe Taxonomic Reduction and missing-entry analysis",
+    "         of cladistic data matrices",
+    "         Help: README.md, qelta3(1); the break key is Control-C",
+    "",
+    ""};
+
+std::vector<std::string> rowsOf(const std::vector<std::string>& screen, int top, int bottom) {
+  return std::vector<std::string>(screen.begin() + top - 1, screen.begin() + bottom);
+}
+
+struct WindowSize {
+  int columns;
+  int rows;
+};
+void PrintTo(const WindowSize& size, std::ostream* out) {
+  *out << size.columns << " x " << size.rows;
+}
+
+class TerminalSizeTest : public ::testing::TestWithParam<WindowSize> {};
+
+// The screen keeps its layout in the window's top-left corner; the regions below the banner end
+// on the window's last row, or on row 25 of a taller window.
+TEST_P(TerminalSizeTest, WholeRunKeepsTheLayout) {
+  SKIP_WITHOUT_TMUX();
+  const WindowSize size = GetParam();
+  const int bottom = std::min(size.rows, kScreenRows);
+  TmuxPane pane(goldenDataFile("unordered_with_test") + "printf 'x y\\r\\n' > bad.txt\n" +
+                    shellQuoted(QELTA_BINARY),
+                size.columns, size.rows);
+  ASSERT_TRUE(pane.waitForRow(14, "Enter Input File Name:")) << pane.tmux("capture-pane -p");
+  EXPECT_EQ(rowsOf(pane.screen(), 1, 13), kBanner);
+  EXPECT_EQ(pane.cursor(), "24 14");
+
+  // Four refused files: their lines scroll inside the prompt area, whose last row is the
+  // window's.
+  for (int refused = 1; refused <= 4; ++refused) {
+    pane.keys("bad.txt Enter");
+    ASSERT_TRUE(pane.waitForRow(std::min(14 + 3 * refused, bottom), "Enter Input File Name:"))
+        << pane.tmux("capture-pane -p");
+  }
+  auto screen = pane.screen();
+  EXPECT_EQ(rowsOf(screen, 1, 13), kBanner);
+  EXPECT_EQ(screen[static_cast<std::size_t>(bottom - 2)], "Press Control-Break to abort or");
+  for (int row = bottom + 1; row <= size.rows; ++row) {
+    EXPECT_EQ(screen[static_cast<std::size_t>(row - 1)], "") << row;
+  }
+
+  ASSERT_NO_FATAL_FAILURE(takeSteps(pane, {{"data.txt Enter", 14, "Enter OUTPUT file name:"},
+                                           {"report.txt Enter", 20, "Enter number:"}}));
+  EXPECT_EQ(rowsOf(pane.screen(), 14, 19),
+            (std::vector<std::string>{"Specify treatment of multistate characters", "",
+                                      "      1. all ordered", "      2. all unordered",
+                                      "      3. mixed", ""}));
+  EXPECT_EQ(pane.cursor(), "15 20");
+  ASSERT_NO_FATAL_FAILURE(takeSteps(pane, {{"2 Enter", 14, kRandomisationQuestion}}));
+  EXPECT_EQ(pane.cursor(), "56 14");
+
+  pane.keys("y Enter");
+  EXPECT_EQ(pane.status(), "status=0\n");
+  // Leaving, the program puts the cursor on the line below the screen, which scrolls a window
+  // with no more rows up by one.
+  const int shift = size.rows > kScreenRows ? 0 : 1;
+  screen = pane.screen();
+  EXPECT_EQ(rowsOf(screen, 14 - shift, 16 - shift),
+            (std::vector<std::string>{"Testing by randomisation 999",
+                                      std::string(25, ' ') + "QELTA RUN FINISHED",
+                                      std::string(25, ' ') + "Report written to report.txt"}));
+  EXPECT_EQ(screen[static_cast<std::size_t>(3 - shift)], kBanner[3]);
+  for (const std::string& row : screen) EXPECT_LE(row.size(), 80u) << row;
+  pane.expectUsable();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TerminalSizeTest,
+                         ::testing::Values(WindowSize{80, 24}, WindowSize{80, 25},
+                                           WindowSize{120, 40}),
+                         [](const ::testing::TestParamInfo<WindowSize>& param) {
+                           return std::to_string(param.param.columns) + "x" +
+                                  std::to_string(param.param.rows);
+                         });
+
+TEST(TerminalTest, NarrowerWindowGetsThePlainFaceWithEachAnswerShownOnce) {
+  SKIP_WITHOUT_TMUX();
+  TmuxPane pane(kDataFile + shellQuoted(QELTA_BINARY), 79, 24);
+  const auto lastRowIs = [&](const std::string& text) {
+    return TmuxPane::waitFor([&] { return pane.lastRowUsed() == text; });
+  };
+  ASSERT_TRUE(lastRowIs("Enter Input File Name:")) << pane.tmux("capture-pane -p");
+  pane.keys("data.txt Enter");
+  ASSERT_TRUE(lastRowIs("Enter OUTPUT file name:")) << pane.tmux("capture-pane -p");
+  pane.keys("report.txt Enter");
+  ASSERT_TRUE(lastRowIs("Enter number:")) << pane.tmux("capture-pane -p");
+  pane.keys("' 1' Enter");
+  ASSERT_TRUE(lastRowIs(kRandomisationQuestion)) << pane.tmux("capture-pane -p");
+  pane.keys("n Enter");
+  EXPECT_EQ(pane.status(), "status=0\n");
+  const auto screen = pane.screen();
+  const auto shown = [&](const std::string& text) {
+    return std::count(screen.begin(), screen.end(), text);
+  };
+  EXPECT_EQ(shown("Enter Input File Name: data.txt"), 1) << pane.tmux("capture-pane -p");
+  EXPECT_EQ(shown("Enter OUTPUT file name: report.txt"), 1);
+  EXPECT_EQ(shown("Enter number:  1"), 1);
+  EXPECT_EQ(shown(kRandomisationQuestion + " n"), 1);
+  for (const char* answer : {"data.txt", "report.txt", "1", " 1", "n"}) {
+    EXPECT_EQ(shown(answer), 0) << answer;
+  }
+  EXPECT_EQ(shown("QELTA RUN FINISHED"), 1);
+  EXPECT_EQ(shown("Report written to report.txt"), 1);
+  pane.expectUsable();
+}
+
+TEST(TerminalTest, TooSmallAWindowWhileAQuestionWaitsKeepsTheAnswerAndTheScreen) {
+  SKIP_WITHOUT_TMUX();
+  TmuxPane pane(kDataFile + shellQuoted(QELTA_BINARY));
+  ASSERT_NO_FATAL_FAILURE(takeSteps(pane, kUpToTheReportName));
+  pane.text("re");
+  ASSERT_TRUE(pane.waitForRow(14, "Enter OUTPUT file name: re"));
+  auto expected = pane.screen();
+
+  pane.resize(60, 20);
+  ASSERT_TRUE(pane.waitForRow(1, "Please make the window at least 80 x 24"))
+      << pane.tmux("capture-pane -p");
+  EXPECT_EQ(pane.lastRowUsed(), "Please make the window at least 80 x 24");
+  pane.text("p");
+  pane.resize(80, 25);
+  expected[13] = "Enter OUTPUT file name: rep";
+  EXPECT_TRUE(TmuxPane::waitFor([&] { return pane.screen() == expected; }))
+      << pane.tmux("capture-pane -p");
+  EXPECT_EQ(pane.cursor(), "28 14");
+
+  ASSERT_NO_FATAL_FAILURE(takeSteps(
+      pane, {{".txt Enter", 20, "Enter number:"}, {"1 Enter", 14, kRandomisationQuestion}}));
+  EXPECT_EQ(rowsOf(pane.screen(), 1, 13), kBanner);
+  pane.keys("n Enter");
+  EXPECT_EQ(pane.status(), "status=0\n");
+  EXPECT_TRUE(fs::exists(pane.directory() / "rep.txt"));
+  pane.expectUsable();
+}
+
+TEST(TerminalTest, EditingKeysShapeTheReportName) {
+  SKIP_WITHOUT_TMUX();
+  const struct {
+    const char* what;
+    std::string keys;
+    std::string name;
+  } cases[] = {
+      {"left, then end", "rep Left X End .txt", "reXp.txt"},
+      {"home, delete, backspace", "xrep Home DC End .txx BSpace t", "rep.txt"},
+      {"up, down and function keys dropped", "re Up Down F1 F12 p.txt", "rep.txt"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    TmuxPane pane(kDataFile + shellQuoted(QELTA_BINARY));
+    ASSERT_NO_FATAL_FAILURE(takeSteps(pane, kUpToTheReportName));
+    pane.keys(test.keys);
+    ASSERT_TRUE(pane.waitForRow(14, "Enter OUTPUT file name: " + test.name))
+        << pane.tmux("capture-pane -p");
+    ASSERT_NO_FATAL_FAILURE(
+        takeSteps(pane, {{"Enter", 20, "Enter number:"}, {"1 Enter", 14, kRandomisationQuestion}}));
+    pane.keys("n Enter");
+    EXPECT_EQ(pane.status(), "status=0\n");
+    std::vector<std::string> reports;
+    for (const auto& entry : fs::directory_iterator(pane.directory())) {
+      const std::string name = entry.path().filename().string();
+      if (name != "data.txt" && name != "run.sh" && name != "status" && name != "stty") {
+        reports.push_back(name);
+      }
+    }
+    EXPECT_EQ(reports, std::vector<std::string>{test.name});
+  }
+}
+
+// Control-Z at a question, with a shell that has job control: the shell gets its terminal back
+// whole, and after fg the question and what was typed are on the screen again.
+TEST(TerminalTest, StopAndForegroundRedrawsTheQuestion) {
+  SKIP_WITHOUT_TMUX();
+  TmuxPane pane(kDataFile + "PS1='$ ' exec sh -i");
+  ASSERT_TRUE(TmuxPane::waitFor([&] { return pane.lastRowUsed() == "$"; }))
+      << pane.tmux("capture-pane -p");
+  pane.text(QELTA_BINARY);
+  pane.keys("Enter");
+  ASSERT_TRUE(pane.waitForRow(14, "Enter Input File Name:")) << pane.tmux("capture-pane -p");
+  pane.text("da");
+  ASSERT_TRUE(pane.waitForRow(14, "Enter Input File Name: da"));
+  const auto before = pane.screen();
+
+  pane.keys("C-z");
+  ASSERT_TRUE(TmuxPane::waitFor([&] { return pane.lastRowUsed() == "$"; }))
+      << pane.tmux("capture-pane -p");
+  pane.expectWholeScrolling();
+  pane.expectShellWorks();
+
+  pane.text("fg");
+  pane.keys("Enter");
+  EXPECT_TRUE(TmuxPane::waitFor([&] { return pane.screen() == before; }))
+      << pane.tmux("capture-pane -p");
+  EXPECT_EQ(pane.cursor(), "26 14");
+  ASSERT_NO_FATAL_FAILURE(takeSteps(pane, {{"ta.txt Enter", 14, "Enter OUTPUT file name:"}}));
+  pane.keys("C-c");
+  pane.expectShellWorks();
+  pane.expectWholeScrolling();
+}
+
+// A terminal that says it understands no control sequences gets the plain face: what the
+// program sends to it, caught by tmux as it arrives, holds none.
+TEST(TerminalTest, DumbTerminalGetsThePlainFace) {
+  SKIP_WITHOUT_TMUX();
+  // The program starts once the pane's output is being caught.
+  TmuxPane pane("while [ ! -e go ]; do sleep 0.02; done\nTERM=dumb " + shellQuoted(QELTA_BINARY));
+  const fs::path sent = pane.directory() / "sent";
+  pane.tmux("pipe-pane -t qelta " + shellQuoted("cat > " + shellQuoted(sent.string())));
+  std::ofstream(pane.directory() / "go");
+  ASSERT_TRUE(TmuxPane::waitFor([&] { return pane.showsRow("Enter Input File Name:"); }))
+      << pane.tmux("capture-pane -p");
+  pane.keys("C-c");
+  EXPECT_EQ(pane.status(), "status=255\n");
+  EXPECT_TRUE(TmuxPane::waitFor(
+      [&] { return fileText(sent).find("Enter Input File Name: ") != std::string::npos; }));
+  const std::string bytes = fileText(sent);
+  EXPECT_EQ(bytes.find('\x1b'), std::string::npos) << bytes;
 }
 
 }  // namespace

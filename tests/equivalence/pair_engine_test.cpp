@@ -167,5 +167,26 @@ TEST(PairEngineTest, WholeMatrixAtTheLimits) {
   EXPECT_EQ(seen.classes[static_cast<std::size_t>(EquivalenceClass::E)], 98);
 }
 
+// The third taxon of a pair whose differences from the index taxon reach past the words the
+// engine lists for it: it is read on from the first word not listed, never from a later one.
+TEST(PairEngineTest, ThirdTaxaDifferingInManyWordsAreReadFromTheFirstWordNotListed) {
+  const auto word = [](int w) { return std::string::size_type(64 * w); };
+  std::string index(512, '0');
+  std::string pair = index;
+  for (const int w : {0, 1, 2, 3, 5, 7}) pair.replace(word(w), 64, 64, kMissing);
+  std::string third = index;
+  // "?" where the index is known, in five words: the fifth, word 4, is shared by the pair, so
+  // the third taxon disagrees with the pair there; its state of its own lies in word 5.
+  for (const int w : {0, 1, 2, 3, 4}) third.replace(word(w), 64, 64, kMissing);
+  third[word(5) + 10] = '1';
+  MatrixFixture fixture({index, pair, third});
+  const PairEngine engine(fixture.context());
+  const PairClassification expected = classifyPair(fixture.context(), 1, 2);
+  EXPECT_TRUE(expected.sameNode);
+  EXPECT_EQ(engine.classify(1, 2), expected);
+  Seen seen;
+  EXPECT_TRUE(agreesCellByCell(fixture.context(), seen));
+}
+
 }  // namespace
 }  // namespace qelta

@@ -1,9 +1,11 @@
 // Faults for the tests to bring into the built program, loaded with LD_PRELOAD:
-//   QELTA_FAIL_PREAD_CALL=N   the N-th pread of the process (from 1) fails with an I/O error,
-//                             as a failing disk would;
+//   QELTA_FAIL_READ_AT=OFFSET a pread that would read the byte at OFFSET fails with an I/O
+//   QELTA_FAIL_READ_TIME=N    error, as a failing disk would: the N-th such read (from 1), so
+//                             that a file read twice can fail the second time only;
 //   QELTA_STALL_AFTER=TEXT    once the program has written exactly TEXT with fwrite, it is
-//                             flushed and the program waits there for a signal, so that a test
-//                             can send one at a known point of a run however fast it goes.
+//   QELTA_STALL_FD=FD         flushed and the program waits there until descriptor FD has
+//                             something to read or is closed, so that a test can send a signal
+//                             at a known point of a run however fast the run goes.
 // Everything else goes through untouched.
 #include <dlfcn.h>
 #include <unistd.h>
@@ -16,14 +18,18 @@
 
 namespace {
 
-std::atomic<long> preadCalls{0};
+std::atomic<long> readsOfTheOffset{0};
 
-bool failThisRead() {
-  static const long failing = [] {
-    const char* setting = std::getenv("QELTA_FAIL_PREAD_CALL");
-    return setting != nullptr ? std::atol(setting) : 0L;
-  }();
-  return ++preadCalls == failing;
+long setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::atol(value) : -1L;
+}
+
+bool failThisRead(size_t size, off_t offset) {
+  static const long failAt = setting("QELTA_FAIL_READ_AT");
+  static const long failTime = setting("QELTA_FAIL_READ_TIME");
+  if (failAt < 0 || offset > failAt || offset + static_cast<off_t>(size) <= failAt) return false;
+  return ++readsOfTheOffset == failTime;
 }
 
 template <typename Function>
@@ -32,7 +38,7 @@ Function next(const char* name) {
 }
 
 ssize_t forwardRead(const char* name, int fd, void* buffer, size_t size, off_t offset) {
-  if (failThisRead()) {
+  if (failThisRead(size, offset)) {
     errno = EIO;
     return -1;
   }
@@ -59,10 +65,13 @@ extern "C" size_t fwrite(const void* data, size_t size, size_t count, FILE* stre
   if (write == nullptr) return 0;
   const size_t written = write(data, size, count, stream);
   static const char* const stallAfter = std::getenv("QELTA_STALL_AFTER");
-  if (stallAfter != nullptr && size * count == std::strlen(stallAfter) &&
+  static const char* const stallFd = std::getenv("QELTA_STALL_FD");
+  if (stallAfter != nullptr && stallFd != nullptr && size * count == std::strlen(stallAfter) &&
       std::memcmp(data, stallAfter, size * count) == 0) {
     std::fflush(stream);
-    pause();
+    char released = 0;
+    while (read(std::atoi(stallFd), &released, 1) < 0 && errno == EINTR) {
+    }
   }
   return written;
 }
