@@ -7,8 +7,8 @@ namespace qelta {
 
 struct AnalysisContext;
 
-// Reads the counts of the open data file and checks them and the rows they announce. Empty
-// when the file can be read; else why not, in the words the user is shown.
+// Checks the open data file in whatever format it is (see checkDataFile). Empty when the file
+// can be read; else why not, in the words the user is shown.
 std::string dataFileRefusal(AnalysisContext& context);
 
 // True when `name` names the data file of the run (under whatever name), which no report may

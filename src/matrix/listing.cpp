@@ -54,9 +54,20 @@ void listMatrix(AnalysisContext& context) {
   report.endLine();
   context.originalListingPending = false;
 
+  // A polymorphic or uncertain cell is listed as one character that is no state.
+  const bool hasSets = !context.description.cellSets.empty();
+  std::string shown;
   for (int taxon = 1; taxon <= taxa; ++taxon) {
     report.field(static_cast<std::uint64_t>(taxon), 3).text(". ");
-    writeBrokenRow(report, std::string_view(context.matrix.row(taxon), width), "     ");
+    std::string_view cells(context.matrix.row(taxon), width);
+    if (hasSets) {
+      shown.assign(cells);
+      for (char& cell : shown) {
+        if (context.description.cellSet(cell) != nullptr) cell = kSetListingSymbol;
+      }
+      cells = shown;
+    }
+    writeBrokenRow(report, cells, "     ");
   }
 
   report.text("-----").text(std::string(std::min(width, kSymbolsPerLine), '-')).endLine();

@@ -14,6 +14,7 @@ namespace {
 constexpr std::size_t kTitleLength = 80;
 constexpr std::size_t kOrderedKeywordLength = 7;
 constexpr std::string_view kOrderedKeyword = "ordered";
+constexpr char kGap = '-';
 constexpr std::string_view kPressBreak = "Press Control-Break to abort";
 // A name is echoed in pieces of this size, so that a name as long as the file costs no memory.
 constexpr std::size_t kEchoPiece = 4096;
@@ -132,6 +133,27 @@ std::string_view treatmentLine(MultistateTreatment treatment) {
   return {};
 }
 
+void writeTaxonLabel(ReportFile& report, int taxon) {
+  report.text(taxon < 10 ? "          " : "         ").integer(static_cast<unsigned>(taxon));
+  report.text(" = ");
+}
+
+// The types every character takes from the treatment, and the treatment line of the report.
+void writeTreatment(AnalysisContext& context, int characters) {
+  CharacterType type = CharacterType::Unspecified;
+  if (context.treatment == MultistateTreatment::AllOrdered) type = CharacterType::Ordered;
+  if (context.treatment == MultistateTreatment::AllUnordered ||
+      context.treatment == MultistateTreatment::Mixed) {
+    type = CharacterType::Unordered;
+  }
+  for (int j = 1; j <= characters; ++j) context.matrix.setType(j, type);
+
+  context.reportFile.endLine();
+  if (context.treatment != MultistateTreatment::NotAsked) {
+    context.reportFile.text(treatmentLine(context.treatment)).endLine();
+  }
+}
+
 bool complainAndWait(AnalysisContext& context, ReaderQuestions& questions,
                      std::string_view message) {
   context.console.writeLine(message);
@@ -188,6 +210,51 @@ void describeOrderedList(DataFile& file, int characters, MatrixDescription& desc
   }
 }
 
+// A NEXUS or TNT matrix is in the store already: the report head is written from its
+// description, the question is put at the first cell of the third state, and under mixed
+// treatment the declared ordering stands where a legacy file has its "ordered" line.
+bool writeStoredMatrix(AnalysisContext& context, ReaderQuestions& questions) {
+  const MatrixDescription& description = context.description;
+  ReportFile& report = context.reportFile;
+  const int taxa = context.taxonCount;
+  const int characters = context.characterCount;
+
+  writeHeader(context);
+  if (!description.title.empty()) report.text(description.title).endLine();
+  report.endLine();
+  report.text("Terminal Taxa").endLine();
+
+  const bool hasThirdState = description.alphabet.size() > 2;
+  const char thirdState = hasThirdState ? description.alphabet[2] : kMissing;
+  for (int taxon = 1; taxon <= taxa; ++taxon) {
+    writeTaxonLabel(report, taxon);
+    const auto name = static_cast<std::size_t>(taxon - 1);
+    if (name < description.taxonNames.size()) report.text(description.taxonNames[name]);
+    // The blank that ends a name in a legacy row, so that one matrix gives one report.
+    report.text(" ").endLine();
+    if (!hasThirdState || context.treatment != MultistateTreatment::NotAsked) continue;
+    const char* cells = context.matrix.row(taxon);
+    if (std::find(cells, cells + characters, thirdState) != cells + characters) {
+      const auto answer = questions.askMultistateTreatment();
+      if (!answer) return false;
+      context.treatment = *answer;
+    }
+  }
+
+  writeTreatment(context, characters);
+  if (context.treatment != MultistateTreatment::Mixed) return true;
+  if (!description.declaresOrdering) {
+    return complainAndWait(context, questions, "Input file error - ordered command expected");
+  }
+  for (int j = 1; j <= characters; ++j) {
+    const auto at = static_cast<std::size_t>(j - 1);
+    if (at < description.declaredTypes.size()) {
+      context.matrix.setType(j, description.declaredTypes[at]);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool readCounts(AnalysisContext& context) {
@@ -223,6 +290,9 @@ int firstIncompleteTaxon(AnalysisContext& context) {
 }
 
 bool readMatrix(AnalysisContext& context, ReaderQuestions& questions) {
+  if (context.description.format != DataFormat::Legacy) {
+    return writeStoredMatrix(context, questions);
+  }
   DataFile& file = context.dataFile;
   ReportFile& report = context.reportFile;
   CharacterMatrix& matrix = context.matrix;
@@ -240,8 +310,7 @@ bool readMatrix(AnalysisContext& context, ReaderQuestions& questions) {
   report.text("Terminal Taxa").endLine();
 
   for (int taxon = 1; taxon <= taxa; ++taxon) {
-    report.text(taxon < 10 ? "          " : "         ").integer(static_cast<unsigned>(taxon));
-    report.text(" = ");
+    writeTaxonLabel(report, taxon);
     NameEcho echo(report);
     readName(file, echo);
     echo.flush();
@@ -249,7 +318,8 @@ bool readMatrix(AnalysisContext& context, ReaderQuestions& questions) {
     report.endLine();
 
     for (int counter = 1; counter <= characters; ++counter) {
-      const char symbol = readSymbol(file);
+      char symbol = readSymbol(file);
+      if (symbol == kGap && context.readOptions.gapsAsMissing) symbol = kMissing;
       matrix.setSymbol(taxon, counter, symbol);
       if (symbol == '2' && context.treatment == MultistateTreatment::NotAsked) {
         const auto answer = questions.askMultistateTreatment();
@@ -260,18 +330,7 @@ bool readMatrix(AnalysisContext& context, ReaderQuestions& questions) {
     file.nextLine();
   }
 
-  CharacterType type = CharacterType::Unspecified;
-  if (context.treatment == MultistateTreatment::AllOrdered) type = CharacterType::Ordered;
-  if (context.treatment == MultistateTreatment::AllUnordered ||
-      context.treatment == MultistateTreatment::Mixed) {
-    type = CharacterType::Unordered;
-  }
-  for (int j = 1; j <= characters; ++j) matrix.setType(j, type);
-
-  report.endLine();
-  if (context.treatment != MultistateTreatment::NotAsked) {
-    report.text(treatmentLine(context.treatment)).endLine();
-  }
+  writeTreatment(context, characters);
   if (context.treatment == MultistateTreatment::Mixed) {
     return readOrderedList(context, questions, characters);
   }

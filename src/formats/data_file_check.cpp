@@ -1,0 +1,64 @@
+// The checks of a data file before the run goes on with it.
+#include "formats/data_file_check.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "formats/format_detection.h"
+#include "formats/nexus_reader.h"
+#include "formats/parsed_matrix.h"
+#include "formats/tnt_reader.h"
+#include "matrix/analysis_context.h"
+#include "matrix/reader.h"
+
+namespace qelta {
+
+namespace {
+
+std::optional<std::string> checkLegacyFile(AnalysisContext& context) {
+  if (!readCounts(context)) return "numbers of taxa and characters expected";
+  try {
+    checkCounts(context.taxonCount, context.characterCount);
+  } catch (const ReadError& error) {
+    return error.message;
+  }
+  if (const int taxon = firstIncompleteTaxon(context); taxon != 0) {
+    return "the file ends before the states of taxon " + std::to_string(taxon);
+  }
+  return std::nullopt;
+}
+
+void takeMatrix(AnalysisContext& context, ParsedMatrix& parsed) {
+  context.taxonCount = static_cast<std::uint16_t>(parsed.taxonCount);
+  context.characterCount = static_cast<std::uint16_t>(parsed.characterCount);
+  context.matrix.resize(parsed.taxonCount, parsed.characterCount);
+  for (int taxon = 0; taxon < parsed.taxonCount; ++taxon) {
+    std::copy_n(&parsed.cell(taxon, 0), parsed.characterCount, context.matrix.row(taxon + 1));
+  }
+  context.description = std::move(parsed.description);
+}
+
+}  // namespace
+
+std::optional<std::string> checkDataFile(AnalysisContext& context) {
+  const DataFormat format = detectFormat(context.dataFile);
+  context.description = MatrixDescription{};
+  if (format == DataFormat::Legacy) return checkLegacyFile(context);
+  ParsedMatrix parsed;
+  try {
+    if (format == DataFormat::Nexus) {
+      readNexus(context.dataFile, context.readOptions, parsed);
+    } else {
+      readTnt(context.dataFile, context.readOptions, parsed);
+    }
+  } catch (const ReadError& error) {
+    return error.message;
+  } catch (const std::bad_alloc&) {
+    return "the file is too large to be read into memory";
+  }
+  takeMatrix(context, parsed);
+  return std::nullopt;
+}
+
+}  // namespace qelta

@@ -1,0 +1,123 @@
+// Splitting a NEXUS file into words.
+#include "formats/nexus_tokens.h"
+
+#include <cctype>
+#include <string_view>
+
+#include "formats/parsed_matrix.h"
+
+namespace qelta {
+
+namespace {
+
+// The delimiter of a double-quoted value such as SYMBOLS="0 1 2".
+constexpr char kDoubleQuote = '"';
+
+}  // namespace
+
+bool isNexusPunctuation(int c) {
+  static constexpr std::string_view kPunctuation = "()[]{}/\\,;:=*'\"`+-<>";
+  return c > 0 && kPunctuation.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool isNexusBlank(int c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == 0;
+}
+
+bool sameWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool NexusToken::is(std::string_view keyword) const {
+  return kind == Kind::Word && sameWord(text, keyword);
+}
+
+void NexusTokens::skipComment() {
+  const std::uint32_t start = cursor_.line();
+  int depth = 0;
+  do {
+    const int c = cursor_.get();
+    if (c == kEndOfText) {
+      throw ReadError{"the file ends inside a comment that starts at line " +
+                      std::to_string(start)};
+    }
+    if (c == '[') ++depth;
+    if (c == ']') --depth;
+  } while (depth > 0);
+}
+
+std::string NexusTokens::readQuoted() {
+  const std::uint32_t start = cursor_.line();
+  const int quote = cursor_.get();
+  std::string text;
+  for (;;) {
+    const int c = cursor_.get();
+    if (c == kEndOfText) {
+      throw ReadError{std::string("the file ends inside a ") +
+                      (quote == kDoubleQuote ? "double-quoted text" : "quoted name") +
+                      " that starts at line " + std::to_string(start)};
+    }
+    if (c == quote) {
+      if (quote == '\'' && cursor_.peek() == '\'') {
+        cursor_.get();
+      } else {
+        return text;
+      }
+    }
+    text.push_back(static_cast<char>(c));
+  }
+}
+
+bool NexusTokens::skipFiller(bool stopAtLineEnd) {
+  bool passedLineEnd = false;
+  for (;;) {
+    const int c = cursor_.peek();
+    if (c == '[') {
+      skipComment();
+    } else if (isNexusBlank(c) && c != kEndOfText) {
+      if (c == '\r' || c == '\n') {
+        if (stopAtLineEnd) return passedLineEnd;
+        passedLineEnd = true;
+      }
+      cursor_.get();
+    } else {
+      return passedLineEnd;
+    }
+  }
+}
+
+NexusToken NexusTokens::next() {
+  if (pending_) {
+    NexusToken token = std::move(*pending_);
+    pending_.reset();
+    return token;
+  }
+  skipFiller();
+  NexusToken token;
+  token.line = cursor_.line();
+  const int c = cursor_.peek();
+  if (c == kEndOfText) return token;
+  if (c == '\'' || c == kDoubleQuote) {
+    token.kind = c == '\'' ? NexusToken::Kind::Quoted : NexusToken::Kind::DoubleQuoted;
+    token.text = readQuoted();
+    return token;
+  }
+  if (isNexusPunctuation(c)) {
+    token.kind = NexusToken::Kind::Punctuation;
+    token.text.push_back(static_cast<char>(cursor_.get()));
+    return token;
+  }
+  token.kind = NexusToken::Kind::Word;
+  while (!cursor_.atEnd() && !isNexusBlank(cursor_.peek()) && !isNexusPunctuation(cursor_.peek()))
+    token.text.push_back(static_cast<char>(cursor_.get()));
+  return token;
+}
+
+}  // namespace qelta

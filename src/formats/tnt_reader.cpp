@@ -1,0 +1,388 @@
+// Reading a TNT file: xread with its title, counts and rows, the kinds of its blocks, and the
+// ccode commands after it.
+#include "formats/tnt_reader.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "formats/cell_coder.h"
+#include "formats/nexus_tokens.h"
+#include "formats/row_reader.h"
+
+namespace qelta {
+
+namespace {
+
+constexpr std::string_view kTntStates = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+constexpr std::size_t kTitleLength = 80;
+constexpr std::size_t kLongestNumber = 9;
+constexpr std::size_t kShownLength = 40;
+
+bool isBlank(int c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == 0;
+}
+
+bool isDigit(int c) {
+  return c >= '0' && c <= '9';
+}
+
+int stateOf(int c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'V') return c - 'A' + 10;
+  return -1;
+}
+
+std::string lineText(std::uint32_t line) {
+  return "line " + std::to_string(line);
+}
+
+class TntReader final : public RowReader {
+ public:
+  TntReader(TextCursor& cursor, const ReadOptions& options, ParsedMatrix& matrix)
+      : RowReader(cursor, matrix), coder_(matrix.description, options) {}
+
+  void read();
+
+ private:
+  void skipBlanks();
+  std::string readWord();
+  std::string readQuoted();
+  void skipCommand();
+  int readNumber(std::uint32_t xreadLine);
+  bool holdsBlocks();
+  void readBlocks();
+  void readBlockKind();
+  void readCcode();
+
+  bool skipFiller(bool stopAtLineEnd) override;
+  bool atMatrixEnd() override { return cursor_.peek() == ';'; }
+  std::string readName() override;
+  std::optional<char> readCell(int taxon, int character) override;
+  bool isCellCharacter(int c) const override {
+    return stateOf(c) >= 0 || c == '?' || c == '-' || c == '[' || c == ']';
+  }
+  std::string declaredSymbols() const override {
+    return "states 0 to 9 and A to V, missing '?', gap '-', polymorphisms in [ ]";
+  }
+
+  CellCoder coder_;
+  std::vector<std::optional<CharacterType>> declared_;
+  bool declaresOrdering_ = false;
+};
+
+bool TntReader::skipFiller(bool stopAtLineEnd) {
+  bool passedLineEnd = false;
+  for (int c = cursor_.peek(); isBlank(c); c = cursor_.peek()) {
+    if (c == '\r' || c == '\n') {
+      if (stopAtLineEnd) break;
+      passedLineEnd = true;
+    }
+    cursor_.get();
+  }
+  return passedLineEnd;
+}
+
+void TntReader::skipBlanks() {
+  skipFiller(false);
+}
+
+std::string TntReader::readWord() {
+  std::string word;
+  for (int c = cursor_.peek(); c != kEndOfText && !isBlank(c) && c != ';' && c != '\'';
+       c = cursor_.peek()) {
+    word.push_back(static_cast<char>(cursor_.get()));
+  }
+  return word;
+}
+
+std::string TntReader::readQuoted() {
+  const std::uint32_t start = cursor_.line();
+  cursor_.get();
+  std::string text;
+  for (;;) {
+    const int c = cursor_.get();
+    if (c == kEndOfText) {
+      throw ReadError{"the file ends inside a quoted text that starts at " + lineText(start)};
+    }
+    if (c == '\'') return text;
+    text.push_back(static_cast<char>(c));
+  }
+}
+
+void TntReader::skipCommand() {
+  for (;;) {
+    const int c = cursor_.peek();
+    if (c == kEndOfText) return;
+    if (c == '\'') {
+      readQuoted();
+      continue;
+    }
+    cursor_.get();
+    if (c == ';') return;
+  }
+}
+
+int TntReader::readNumber(std::uint32_t xreadLine) {
+  skipBlanks();
+  const std::string word = readWord();
+  if (word.empty() || word.size() > kLongestNumber ||
+      word.find_first_not_of("0123456789") != std::string::npos) {
+    throw ReadError{"xread at " + lineText(xreadLine) +
+                    " is not followed by the number of characters and then the number of taxa"};
+  }
+  return std::stoi(word);
+}
+
+void TntReader::read() {
+  std::uint32_t xreadLine = 0;
+  skipByteOrderMark(cursor_);
+  for (;;) {
+    skipBlanks();
+    if (cursor_.atEnd()) throw ReadError{"xread expected"};
+    if (cursor_.peek() == '\'') {
+      readQuoted();
+      continue;
+    }
+    xreadLine = cursor_.line();
+    const std::string word = readWord();
+    if (sameWord(word, "xread")) break;
+    skipCommand();
+  }
+  MatrixDescription& description = matrix_.description;
+  description.format = DataFormat::Tnt;
+  description.alphabet = kTntStates;
+  description.missingSymbol = '?';
+  description.gapSymbol = '-';
+  description.cellSets.clear();
+  description.title.clear();
+  skipBlanks();
+  if (cursor_.peek() == '\'') {
+    // The title may run over lines: each line end counts as one blank.
+    const std::string quoted = readQuoted();
+    for (std::size_t at = 0; at < quoted.size() && description.title.size() < kTitleLength; ++at) {
+      const char c = quoted[at];
+      if (c == '\r' || c == '\n') {
+        if (c == '\r' && at + 1 < quoted.size() && quoted[at + 1] == '\n') ++at;
+        description.title.push_back(' ');
+      } else {
+        description.title.push_back(c);
+      }
+    }
+  }
+  const int characters = readNumber(xreadLine);
+  const int taxa = readNumber(xreadLine);
+  checkCounts(taxa, characters);
+  startMatrix(taxa, characters);
+
+  const TextCursor::Mark start = cursor_.mark();
+  const bool blocks = holdsBlocks();
+  if (!cursor_.rewind(start)) throw ReadError{"the file cannot be read"};
+  if (blocks) {
+    readBlocks();
+  } else {
+    readWrappedRows();
+  }
+  cursor_.get();
+
+  for (;;) {
+    skipBlanks();
+    if (cursor_.atEnd()) break;
+    if (cursor_.peek() == '\'') {
+      readQuoted();
+      continue;
+    }
+    const std::string word = readWord();
+    if (sameWord(word, "ccode")) {
+      readCcode();
+      continue;
+    }
+    skipCommand();
+    if (sameWord(word, "proc")) break;
+  }
+  description.declaresOrdering = declaresOrdering_;
+  description.declaredTypes.clear();
+  if (declaresOrdering_) {
+    declared_.resize(static_cast<std::size_t>(characters));
+    for (const auto& type : declared_) {
+      description.declaredTypes.push_back(type.value_or(CharacterType::Unordered));
+    }
+  }
+}
+
+// Whether an "&" starts a word before the end of the matrix: the rows come in blocks.
+bool TntReader::holdsBlocks() {
+  bool wordStart = true;
+  for (int c = cursor_.get(); c != kEndOfText && c != ';'; c = cursor_.get()) {
+    if (c == '&' && wordStart) return true;
+    wordStart = isBlank(c);
+  }
+  return false;
+}
+
+void TntReader::readBlockKind() {
+  const std::uint32_t line = cursor_.line();
+  cursor_.get();
+  skipFiller(true);
+  if (cursor_.peek() != '[') return;
+  cursor_.get();
+  std::string inside;
+  for (int c = cursor_.get(); c != ']'; c = cursor_.get()) {
+    if (c == kEndOfText || c == ';') {
+      throw ReadError{"the block mark at " + lineText(line) + " has no closing ']'"};
+    }
+    inside.push_back(static_cast<char>(c));
+  }
+  const std::size_t from = inside.find_first_not_of(" \t\r\n");
+  const std::string kind = from == std::string::npos
+                               ? ""
+                               : inside.substr(from, inside.find_first_of(" \t\r\n", from) - from);
+  if (!sameWord(kind, "num") && !sameWord(kind, "numeric")) {
+    throw ReadError{"the &[" + kind.substr(0, kShownLength) + "] block at " + lineText(line) +
+                    " is not read: only standard (numeric) data"};
+  }
+}
+
+void TntReader::readBlocks() {
+  auto& names = matrix_.description.taxonNames;
+  std::unordered_map<std::string, int> byName;
+  bool firstBlock = true;
+  int lastTaxon = 0;
+  for (;;) {
+    skipFiller(false);
+    if (cursor_.atEnd()) endsInsideMatrix(lastTaxon);
+    if (atMatrixEnd()) break;
+    if (cursor_.peek() == '&') {
+      if (!names.empty()) firstBlock = false;
+      readBlockKind();
+      continue;
+    }
+    const std::uint32_t line = cursor_.line();
+    std::string name = readName();
+    int taxon = 0;
+    if (firstBlock) {
+      if (static_cast<int>(names.size()) == matrix_.taxonCount) {
+        throw ReadError{"the matrix holds more than " + std::to_string(matrix_.taxonCount) +
+                        " taxa: '" + name.substr(0, kShownLength) + "' at " + lineText(line)};
+      }
+      taxon = static_cast<int>(names.size());
+      byName.emplace(name, taxon);
+      names.push_back(std::move(name));
+    } else {
+      const auto found = byName.find(name);
+      if (found == byName.end()) {
+        throw ReadError{lineText(line) + ": '" + name.substr(0, kShownLength) +
+                        "' is no taxon of the first block"};
+      }
+      taxon = found->second;
+    }
+    lastTaxon = taxon;
+    readRowPart(taxon);
+  }
+  checkRowsComplete();
+}
+
+std::string TntReader::readName() {
+  std::string name;
+  for (int c = cursor_.peek(); c != kEndOfText && !isBlank(c) && c != ';'; c = cursor_.peek()) {
+    name.push_back(static_cast<char>(cursor_.get()));
+  }
+  return name;
+}
+
+std::optional<char> TntReader::readCell(int taxon, int character) {
+  const int c = cursor_.get();
+  if (const int state = stateOf(c); state >= 0) {
+    return coder_.state(static_cast<std::size_t>(state));
+  }
+  if (c == '?') return coder_.missing();
+  if (c == '-') return coder_.gap();
+  if (c != '[') return std::nullopt;
+  const std::uint32_t line = cursor_.line();
+  std::uint32_t states = 0;
+  for (;;) {
+    skipFiller(false);
+    const int inside = cursor_.get();
+    if (inside == ']') break;
+    if (inside == kEndOfText) endsInsideMatrix(taxon);
+    if (inside == ';') cellError(taxon, character, line, "a polymorphism is not closed");
+    const int state = stateOf(inside);
+    if (state < 0) {
+      cellError(taxon, character, cursor_.line(),
+                shownSymbol(inside) + " inside a polymorphism is not a state (" +
+                    declaredSymbols() + ")");
+    }
+    states |= std::uint32_t{1} << state;
+  }
+  if (states == 0) cellError(taxon, character, line, "a polymorphism holds no state");
+  return coder_.set(false, states);
+}
+
+void TntReader::readCcode() {
+  const std::uint32_t line = cursor_.line();
+  const int characters = matrix_.characterCount;
+  declared_.resize(static_cast<std::size_t>(characters));
+  std::optional<CharacterType> flag;
+  const auto parse = [&](const std::string& text, std::size_t from, std::size_t to, int fallback) {
+    if (from == to) return fallback;
+    const std::string digits = text.substr(from, to - from);
+    const int value = digits.size() > kLongestNumber ? characters : std::stoi(digits);
+    if (value >= characters) {
+      throw ReadError{"ccode at " + lineText(line) + " names character " +
+                      digits.substr(0, kShownLength) + "; the matrix has 0 to " +
+                      std::to_string(characters - 1)};
+    }
+    return value;
+  };
+  for (;;) {
+    skipBlanks();
+    const int c = cursor_.peek();
+    if (c == kEndOfText) return;
+    if (c == ';') {
+      cursor_.get();
+      return;
+    }
+    if (isDigit(c) || c == '.') {
+      std::string item;
+      while (isDigit(cursor_.peek()) || cursor_.peek() == '.') {
+        item.push_back(static_cast<char>(cursor_.get()));
+      }
+      const std::size_t dot = item.find('.');
+      int first = 0;
+      int last = 0;
+      if (dot == std::string::npos) {
+        first = last = parse(item, 0, item.size(), 0);
+      } else {
+        if (item.find('.', dot + 1) != std::string::npos) {
+          throw ReadError{"ccode at " + lineText(line) + " holds the range " +
+                          item.substr(0, kShownLength) + ", which has two dots"};
+        }
+        first = parse(item, 0, dot, 0);
+        last = parse(item, dot + 1, item.size(), characters - 1);
+      }
+      if (!flag) continue;
+      for (int j = first; j <= last; ++j) declared_[static_cast<std::size_t>(j)] = *flag;
+      if (*flag == CharacterType::Ordered && first <= last) declaresOrdering_ = true;
+      continue;
+    }
+    cursor_.get();
+    if (c == '+') flag = CharacterType::Ordered;
+    if (c == '-') flag = CharacterType::Unordered;
+    if (c == '/') {
+      while (isDigit(cursor_.peek()) || cursor_.peek() == '.') cursor_.get();
+    }
+  }
+}
+
+}  // namespace
+
+void readTnt(DataFile& file, const ReadOptions& options, ParsedMatrix& matrix) {
+  if (!file.seek(0)) throw ReadError{"the file cannot be read"};
+  TextCursor cursor(file);
+  TntReader reader(cursor, options, matrix);
+  reader.read();
+}
+
+}  // namespace qelta
