@@ -9,6 +9,10 @@ namespace qelta {
 
 struct AnalysisContext;
 
+// True when an output asked for needs the matrix as read, which the recoding changes: the run
+// then keeps a copy in context.matrixAsRead.
+bool outputsNeedMatrixAsRead(const RunOptions& options);
+
 // Writes each output the options ask for, each whole or not at all; tells on `errors` of
 // those that could not be written. True when every one was written.
 bool writeRequestedOutputs(AnalysisContext& context, const RunOptions& options,

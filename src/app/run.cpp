@@ -4,6 +4,8 @@
 // files and answers the questions its own way.
 #include "app/run.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,8 +43,12 @@ class RunEntry {
   virtual std::optional<int> openFiles(AnalysisContext& context) = 0;
   // Reads the matrix, answering the reader's questions; false when the run is abandoned.
   virtual bool readMatrix(AnalysisContext& context) = 0;
+  // True when an output needs the matrix as read after the recoding has changed it.
+  virtual bool keepsMatrixAsRead() const = 0;
   // Sets the randomisation answer; false when the run is abandoned.
   virtual bool answerRandomisationQuestion(AnalysisContext& context) = 0;
+  // Runs the randomisation test, showing its progress.
+  virtual void testByRandomisation(AnalysisContext& context) = 0;
   // The data file could not be read whole (`why` says so): tells it and gives the exit status.
   virtual int dataFileFailed(AnalysisContext& context, const std::string& why) = 0;
   // The report could not be written whole: tells so and gives the exit status.
@@ -62,8 +68,13 @@ class DialogueEntry final : public RunEntry {
     DialogueQuestions questions(context);
     return qelta::readMatrix(context, questions);
   }
+  bool keepsMatrixAsRead() const override { return false; }
   bool answerRandomisationQuestion(AnalysisContext& context) override {
     return askRandomisationTest(context);
+  }
+  void testByRandomisation(AnalysisContext& context) override {
+    ReplicateCounter counter(context.console, context.replicates);
+    runRandomisationTest(context, std::ref(counter));
   }
   int dataFileFailed(AnalysisContext& context, const std::string& why) override {
     context.console.endLine();
@@ -114,22 +125,41 @@ class CommandLineQuestions final : public ReaderQuestions {
   std::ostream& errors_;
 };
 
-// The clock of a command-line run: the time of the machine's clock, the seed of the options.
-class SeededClock final : public Clock {
+// The randomisation test's progress on standard error, for a terminal: one line redrawn as the
+// share of replicates done grows, ended when the test is. The break key is honoured at every
+// replicate, as the dialogue's counter honours it.
+class ProgressLine {
  public:
-  SeededClock(Clock& clock, std::uint64_t seed) : clock_(clock), seed_(seed) {}
-  LocalTime now() override { return clock_.now(); }
-  std::uint64_t seed() override { return seed_; }
+  ProgressLine(std::ostream& errors, std::uint32_t replicates, bool shown)
+      : errors_(errors), replicates_(replicates), shown_(shown) {}
+
+  void operator()(std::uint32_t finished) {
+    checkBreakKey();
+    if (!shown_) return;
+    const std::uint64_t percent = std::uint64_t{finished} * 100 / replicates_;
+    if (percent == lastPercent_ && finished != replicates_) return;
+    lastPercent_ = percent;
+    errors_ << '\r' << kMessagePrefix << "testing by randomisation " << percent << "% (" << finished
+            << " of " << replicates_ << ")";
+    if (finished == replicates_) errors_ << '\n';
+    errors_.flush();
+  }
 
  private:
-  Clock& clock_;
-  std::uint64_t seed_;
+  std::ostream& errors_;
+  std::uint32_t replicates_;
+  bool shown_;
+  std::uint64_t lastPercent_ = 101;
 };
 
 class CommandLineEntry final : public RunEntry {
  public:
-  CommandLineEntry(const RunOptions& options, CommandLineConsole& console, std::ostream& errors)
-      : options_(options), console_(console), errors_(errors) {}
+  CommandLineEntry(const RunOptions& options, CommandLineConsole& console, std::ostream& errors,
+                   bool errorsOnTerminal)
+      : options_(options),
+        console_(console),
+        errors_(errors),
+        showProgress_(errorsOnTerminal && !options.quiet) {}
 
   std::optional<int> openFiles(AnalysisContext& context) override {
     const std::string& data = options_.dataFileName;
@@ -148,9 +178,16 @@ class CommandLineEntry final : public RunEntry {
     context.dataFileName = data;
     context.readOptions = options_.readOptions;
     context.replicates = options_.replicates;
-    context.seed = context.clock.seed();
+    context.seed = options_.seed ? *options_.seed : context.clock.seed();
 
     const std::string& report = options_.reportFileName;
+    const std::string& plot = options_.plotFileName;
+    if (!plot.empty() && isTheDataFile(context, plot)) {
+      return refuse("File " + plot + " is the input file", kExitUsage);
+    }
+    if (!plot.empty() && plot != kStandardOutputName && plot == report) {
+      return refuse("File " + plot + " is the report", kExitUsage);
+    }
     context.treatment = MultistateTreatment::NotAsked;
     std::error_code error;
     if (report != kStandardOutputName && std::filesystem::exists(report, error) &&
@@ -174,13 +211,19 @@ class CommandLineEntry final : public RunEntry {
     CommandLineQuestions questions(context, options_, console_, errors_);
     return qelta::readMatrix(context, questions);
   }
+  bool keepsMatrixAsRead() const override { return outputsNeedMatrixAsRead(options_); }
 
   bool answerRandomisationQuestion(AnalysisContext& context) override {
     context.randomisationAnswer = options_.randomise ? 'y' : 'n';
     if (options_.randomise && !options_.seed) {
-      errors_ << kMessagePrefix << "randomisation seed " << context.clock.seed() << '\n';
+      errors_ << kMessagePrefix << "randomisation seed " << *context.seed << '\n';
     }
     return true;
+  }
+
+  void testByRandomisation(AnalysisContext& context) override {
+    ProgressLine line(errors_, context.replicates, showProgress_);
+    runRandomisationTest(context, std::ref(line));
   }
 
   int dataFileFailed(AnalysisContext&, const std::string& why) override {
@@ -207,6 +250,7 @@ class CommandLineEntry final : public RunEntry {
   const RunOptions& options_;
   CommandLineConsole& console_;
   std::ostream& errors_;
+  bool showProgress_;
 };
 
 int runSequence(AnalysisContext& context, RunEntry& entry) {
@@ -219,6 +263,7 @@ int runSequence(AnalysisContext& context, RunEntry& entry) {
     return entry.dataFileFailed(context, why);
   }
   context.dataFile.close();
+  if (entry.keepsMatrixAsRead()) context.matrixAsRead = context.matrix;
 
   listMatrix(context);
   takeOriginalCensus(context);
@@ -245,10 +290,7 @@ int runSequence(AnalysisContext& context, RunEntry& entry) {
 
   // A report that can no longer be written is not worth a randomisation test.
   if (!report.good()) return entry.reportFailed(context);
-  if (context.randomisationAnswer == 'y') {
-    ReplicateCounter counter(context.console, context.replicates);
-    runRandomisationTest(context, std::ref(counter));
-  }
+  if (context.randomisationAnswer == 'y') entry.testByRandomisation(context);
 
   if (!report.close()) return entry.reportFailed(context);
   return entry.finish(context);
@@ -263,11 +305,11 @@ int runAnalysis(Console& console, Clock& clock) {
   return runSequence(*context, entry);
 }
 
-int runAnalysis(const RunOptions& options, Clock& clock, std::ostream& errors) {
+int runAnalysis(const RunOptions& options, Clock& clock, std::ostream& errors,
+                bool errorsOnTerminal) {
   CommandLineConsole console;
-  SeededClock seeded(clock, options.seed ? *options.seed : clock.seed());
-  auto context = std::make_unique<AnalysisContext>(console, seeded);
-  CommandLineEntry entry(options, console, errors);
+  auto context = std::make_unique<AnalysisContext>(console, clock);
+  CommandLineEntry entry(options, console, errors, errorsOnTerminal);
   return runSequence(*context, entry);
 }
 
@@ -286,7 +328,7 @@ int runCommandLine(const std::vector<std::string>& arguments, Clock& clock, std:
       break;
   }
   installBreakKey();
-  return runAnalysis(parsed.options, clock, errors);
+  return runAnalysis(parsed.options, clock, errors, isatty(STDERR_FILENO) != 0);
 }
 
 }  // namespace qelta

@@ -23,8 +23,10 @@ inline constexpr int kExitUsage = 2;
 // Runs the whole analysis through the dialogue on the given console; returns the exit status.
 int runAnalysis(Console& console, Clock& clock);
 
-// Runs the whole analysis as `options` say, without a dialogue; messages go to `errors`.
-int runAnalysis(const RunOptions& options, Clock& clock, std::ostream& errors);
+// Runs the whole analysis as `options` say, without a dialogue; messages go to `errors`, and
+// so does the progress of the randomisation test when they reach a terminal.
+int runAnalysis(const RunOptions& options, Clock& clock, std::ostream& errors,
+                bool errorsOnTerminal = false);
 
 // The program called with `arguments` (those after its name): usage and version to `output`,
 // refusals and messages to `errors`; returns the exit status.

@@ -22,6 +22,8 @@ struct AnalysisContext {
   AnalysisContext(Console& theConsole, Clock& theClock) : console(theConsole), clock(theClock) {}
 
   CharacterMatrix matrix;
+  // A copy of the matrix as read, kept by the run when an output needs it after the recoding.
+  std::optional<CharacterMatrix> matrixAsRead;
   std::uint16_t taxonCount = 0;
   std::uint16_t characterCount = 0;
   MultistateTreatment treatment = MultistateTreatment::NotAsked;
@@ -37,6 +39,7 @@ struct AnalysisContext {
   MissingCensus recodedCensus;
   ConcentrationIndices concentration;
   StateTally tally;
+  RecodingChanges recodingChanges;
 
   // The tables of equivalents as written: of the matrix as read, and of the recoded matrix when
   // the report has that second table.

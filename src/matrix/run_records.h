@@ -73,6 +73,18 @@ struct EquivalenceRow {
 // The rows in the report's order.
 using EquivalenceTable = std::vector<EquivalenceRow>;
 
+// One change of the recoding pass, in the report's order: a character made wholly missing as
+// parsimony uninformative (taxon 0), or one cell recoded to the symbol `to`. A character has at
+// most four cells recoded, so the list stays small at any size of matrix.
+struct RecodingChange {
+  std::uint16_t taxon = 0;
+  std::uint16_t character = 0;
+  char to = '?';
+  friend bool operator==(const RecodingChange&, const RecodingChange&) = default;
+};
+
+using RecodingChanges = std::vector<RecodingChange>;
+
 // One concentration index as the randomisation test found it: observedSum / divisor is the
 // index, count / (replicates + 1) its p-value, and expectedNumerator / expectedDenominator its
 // expected value when hasExpected.

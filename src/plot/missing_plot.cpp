@@ -87,14 +87,16 @@ double mapBlockHeight(const PlotLayout& layout, const PlotInput& input) {
   return layout.cellHeight * input.taxonCount;
 }
 
-// The legend names states and missing entries always, the other kinds of the matrix as read
-// when they occur, and the cells made missing when the recoded map is drawn.
+// The legend names the kinds the maps show, and only those: a colour in the legend is a colour
+// the reader will find in a map.
 std::vector<CellKind> legendKinds(const PlotInput& input) {
   std::array<bool, kCellKindCount> present{};
-  for (const CellKind kind : input.cellsAsRead) present[static_cast<std::size_t>(kind)] = true;
-  present[static_cast<std::size_t>(CellKind::State)] = true;
-  present[static_cast<std::size_t>(CellKind::Missing)] = true;
-  present[static_cast<std::size_t>(CellKind::MadeMissing)] = hasRecodedMap(input);
+  const std::size_t cellCount = std::size_t{input.taxonCount} * input.characterCount;
+  for (const auto* cells : {&input.cellsAsRead, &input.recodedCells}) {
+    if (cells->empty()) continue;
+    for (std::size_t at = 0; at < cellCount; ++at)
+      present[static_cast<std::size_t>(at < cells->size() ? (*cells)[at] : CellKind::State)] = true;
+  }
   std::vector<CellKind> kinds;
   for (const CellKind kind : {CellKind::State, CellKind::Missing, CellKind::Gap,
                               CellKind::Polymorphic, CellKind::OtherSymbol, CellKind::MadeMissing})

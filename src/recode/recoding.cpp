@@ -15,6 +15,7 @@ void makeCharacterMissing(AnalysisContext& context, int character) {
   for (int taxon = 1; taxon <= context.taxonCount; ++taxon) {
     context.matrix.setSymbol(taxon, character, kMissing);
   }
+  context.recodingChanges.push_back({0, static_cast<std::uint16_t>(character), kMissing});
   context.reportFile.text(" Character ")
       .integer(static_cast<std::uint64_t>(character))
       .text(" is parsimony uninformative")
@@ -23,6 +24,8 @@ void makeCharacterMissing(AnalysisContext& context, int character) {
 
 void recodeCell(AnalysisContext& context, int taxon, int character, char symbol) {
   context.matrix.setSymbol(taxon, character, symbol);
+  context.recodingChanges.push_back(
+      {static_cast<std::uint16_t>(taxon), static_cast<std::uint16_t>(character), symbol});
   context.reportFile.text(" Recoded T")
       .integer(static_cast<std::uint64_t>(taxon))
       .text(" C")

@@ -4,13 +4,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/golden_commands.h"
 #include "app/run.h"
 #include "support/fixed_clock.h"
 #include "support/in_temp_dir.h"
@@ -20,33 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kGoldenDir = fs::path(QELTA_TEST_DATA_DIR) / "golden";
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct GoldenCommand {
-  std::vector<std::string> options;
-  std::string errors;
-};
-
-// The options that give the answers typed in each golden run's dialogue (FixedClock's seed is
-// 12345), and what the run tells on standard error.
-const std::map<std::string, GoldenCommand> kGoldenCommands = {
-    {"autapomorphy_leaves_no_data", {{"--treatment", "unordered", "--no-randomise"}, ""}},
-    {"largest_matrix", {{"--treatment=ordered", "--seed", "12345"}, ""}},
-    {"mixed_ordered",
-     {{"--seed=12345"}, "qelta3: Input file error - Codes for multistate characters expected\n"}},
-    {"no_additional_data", {{}, ""}},
-    {"unordered_with_test", {{"--seed", "12345", "--treatment", "unordered"}, ""}},
-};
+using testing::goldenCommands;
+using testing::goldenDir;
+using testing::readWholeFile;
 
 class CommandLineRunTest : public testing::InTempDir {
  protected:
   // Runs the command line on data.txt into report.txt; `errors` gets standard error.
-  int run(std::vector<std::string> options, std::string& errors) {
+  int run(std::vector<std::string> options, std::string& errors, bool errorsOnTerminal = false) {
     options.push_back("data.txt");
     options.push_back("report.txt");
     std::remove("report.txt");
@@ -54,36 +34,36 @@ class CommandLineRunTest : public testing::InTempDir {
     EXPECT_EQ(parsed.action, CommandLineAction::Run) << parsed.text;
     testing::FixedClock clock;
     std::ostringstream stream;
-    const int status = runAnalysis(parsed.options, clock, stream);
+    const int status = runAnalysis(parsed.options, clock, stream, errorsOnTerminal);
     errors = stream.str();
     return status;
   }
 };
 
 TEST_F(CommandLineRunTest, EveryGoldenRunGivesTheDialoguesReport) {
-  for (const auto& entry : fs::directory_iterator(kGoldenDir)) {
+  for (const auto& entry : fs::directory_iterator(goldenDir())) {
     const std::string name = entry.path().filename().string();
     SCOPED_TRACE(name);
-    const auto command = kGoldenCommands.find(name);
-    ASSERT_NE(command, kGoldenCommands.end()) << "a golden run without its command line";
-    write("data.txt", readFile(entry.path() / "data.txt"));
+    const auto command = goldenCommands().find(name);
+    ASSERT_NE(command, goldenCommands().end()) << "a golden run without its command line";
+    write("data.txt", readWholeFile(entry.path() / "data.txt"));
     std::string errors;
     EXPECT_EQ(run(command->second.options, errors), kExitCompleted);
     EXPECT_EQ(errors, command->second.errors);
-    EXPECT_EQ(read("report.txt"), readFile(entry.path() / "report.txt"));
+    EXPECT_EQ(read("report.txt"), readWholeFile(entry.path() / "report.txt"));
   }
 }
 
 TEST_F(CommandLineRunTest, TellsTheClocksSeedWhenNoneIsGiven) {
-  write("data.txt", readFile(kGoldenDir / "unordered_with_test" / "data.txt"));
+  write("data.txt", readWholeFile(goldenDir() / "unordered_with_test" / "data.txt"));
   std::string errors;
   EXPECT_EQ(run({}, errors), kExitCompleted);
   EXPECT_EQ(errors, "qelta3: randomisation seed 12345\n");
-  EXPECT_EQ(read("report.txt"), readFile(kGoldenDir / "unordered_with_test" / "report.txt"));
+  EXPECT_EQ(read("report.txt"), readWholeFile(goldenDir() / "unordered_with_test" / "report.txt"));
 }
 
 TEST_F(CommandLineRunTest, TheSameSeedRepeatsTheTestAndAnotherSeedDoesNot) {
-  write("data.txt", readFile(kGoldenDir / "unordered_with_test" / "data.txt"));
+  write("data.txt", readWholeFile(goldenDir() / "unordered_with_test" / "data.txt"));
   std::string errors;
   ASSERT_EQ(run({"--seed", "7"}, errors), kExitCompleted);
   const std::string first = read("report.txt");
@@ -95,6 +75,20 @@ TEST_F(CommandLineRunTest, TheSameSeedRepeatsTheTestAndAnotherSeedDoesNot) {
   ASSERT_NE(results, std::string::npos);
   EXPECT_EQ(other.substr(0, results), first.substr(0, results));
   EXPECT_NE(other.substr(results), first.substr(results));
+}
+
+TEST_F(CommandLineRunTest, ShowsProgressOnATerminalUnlessQuiet) {
+  write("data.txt", readWholeFile(goldenDir() / "unordered_with_test" / "data.txt"));
+  std::string errors;
+  ASSERT_EQ(run({"--seed", "1", "--replicates", "3"}, errors, true), kExitCompleted);
+  EXPECT_EQ(errors,
+            "\rqelta3: testing by randomisation 33% (1 of 3)"
+            "\rqelta3: testing by randomisation 66% (2 of 3)"
+            "\rqelta3: testing by randomisation 100% (3 of 3)\n");
+  ASSERT_EQ(run({"--seed", "1", "--replicates", "3", "--quiet"}, errors, true), kExitCompleted);
+  EXPECT_EQ(errors, "");
+  ASSERT_EQ(run({"--seed", "1", "--replicates", "3"}, errors, false), kExitCompleted);
+  EXPECT_EQ(errors, "");
 }
 
 TEST_F(CommandLineRunTest, DefaultTreatmentFollowsTheDataFile) {

@@ -9,6 +9,11 @@
 namespace qelta {
 namespace {
 
+void writeLine(ScreenModel& screen, const std::string& text) {
+  screen.write(text);
+  screen.endLine();
+}
+
 std::vector<std::string> rows(const ScreenModel& screen, int top, int bottom) {
   std::vector<std::string> texts;
   for (int row = top; row <= bottom; ++row) texts.push_back(screen.rowText(row));
@@ -125,10 +130,69 @@ TEST(ScreenModelTest, OpeningARegionClearsOnlyItAndHomesTheCursor) {
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(screen.rowText(row), "");
 }
 
-TEST(ScreenModelTest, ControlCharactersTakeNoCell) {
+TEST(ScreenModelTest, ControlCharactersTakeNoCellAndHighBytesShowAsQuestionMarks) {
   ScreenModel screen;
-  screen.write("a\tb\x1b[2Jc\rd\ne");
-  EXPECT_EQ(rows(screen, 1, 2), (std::vector<std::string>{"a b[2Jcd", "e"}));
+  screen.write(
+      "a\tb\x1b[2Jc\rd\ne\xc3\xa9"
+      "f");
+  EXPECT_EQ(rows(screen, 1, 2), (std::vector<std::string>{"a b[2Jcd", "e??f"}));
+}
+
+TEST(ScreenModelTest, OnTwentyFourRowsEveryRegionEndsOnRow24) {
+  ScreenModel screen;
+  screen.setRows(24);
+  EXPECT_EQ(screen.rows(), 24);
+  screen.openRegion(kPromptArea);
+  EXPECT_EQ(screen.region(), (Region{1, 14, 80, 24}));
+  for (int line = 1; line <= 12; ++line) writeLine(screen, "prompt " + std::to_string(line));
+  // Twelve line ends on eleven rows: the first two lines are gone, the last row is free.
+  EXPECT_EQ(rows(screen, 13, 14), (std::vector<std::string>{"", "prompt 3"}));
+  EXPECT_EQ(screen.rowText(23), "prompt 12");
+  EXPECT_EQ(screen.rowText(24), "");
+  screen.openRegion(kAnswerWindow);
+  EXPECT_EQ(screen.region(), (Region{1, 20, 60, 24}));
+  screen.openRegion(kCounterArea);
+  EXPECT_EQ(screen.region(), (Region{26, 14, 80, 24}));
+  // A taller window gives the region back its last row.
+  screen.setRows(40);
+  EXPECT_EQ(screen.rows(), 25);
+  EXPECT_EQ(screen.region(), kCounterArea);
+}
+
+TEST(ScreenModelTest, LosingRow25MovesTheDialogueUpOnlyWhenSomethingStandsThere) {
+  ScreenModel screen;
+  writeLine(screen, "banner");
+  screen.openRegion(kPromptArea);
+  screen.write("question");
+  EXPECT_EQ(screen.setRows(24), 0);
+  EXPECT_EQ(screen.cursorRow(), 14);
+  EXPECT_EQ(screen.rowText(14), "question");
+  EXPECT_EQ(screen.setRows(25), 0);
+
+  for (int line = 1; line <= 11; ++line) writeLine(screen, "line " + std::to_string(line));
+  screen.write("last");
+  EXPECT_EQ(screen.cursorRow(), 25);
+  EXPECT_EQ(screen.setRows(24), 1);
+  EXPECT_EQ(screen.rowText(1), "banner");
+  EXPECT_EQ(screen.rowText(14), "line 2");
+  EXPECT_EQ(screen.rowText(23), "line 11");
+  EXPECT_EQ(screen.rowText(24), "last");
+  EXPECT_EQ(screen.cursorRow(), 24);
+  EXPECT_EQ(screen.cursorColumn(), 5);
+}
+
+TEST(ScreenModelTest, CursorMovesAndScrollsOnlyInsideTheRegion) {
+  ScreenModel screen;
+  screen.openRegion(kAnswerWindow);
+  screen.moveCursor(70, 30);
+  EXPECT_EQ(screen.cursorColumn(), 60);
+  EXPECT_EQ(screen.cursorRow(), 25);
+  screen.write("z");
+  screen.moveCursor(1, 21);
+  screen.write("y");
+  screen.scrollUp();
+  EXPECT_EQ(rows(screen, 20, 25),
+            (std::vector<std::string>{"y", "", "", "", std::string(59, ' ') + "z", ""}));
 }
 
 TEST(ScreenModelTest, RegionsOffTheScreenAreCutToIt) {

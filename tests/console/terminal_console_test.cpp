@@ -3,6 +3,9 @@
 #include "console/terminal_console.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -190,6 +193,84 @@ TEST(TerminalConsoleTest, TheAnswerStaysInsideItsWindow) {
   EXPECT_EQ(screen.rowText(19), std::string(80, '#'));
   EXPECT_EQ(screen.cursorRow(), 25);
   EXPECT_EQ(screen.cursorColumn(), 1);
+}
+
+// A pseudo-terminal whose window size the test sets, as a terminal emulator would.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master, 0);
+    EXPECT_EQ(grantpt(master), 0);
+    EXPECT_EQ(unlockpt(master), 0);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    EXPECT_GE(terminal, 0);
+  }
+  ~PseudoTerminal() {
+    close(terminal);
+    close(master);
+  }
+  void resize(int columns, int rows) const {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master, TIOCSWINSZ, &size);
+    raise(SIGWINCH);
+  }
+  std::string take() const {
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t count; (count = read(master, buffer, sizeof buffer)) > 0;) {
+      bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    return bytes;
+  }
+  tcflag_t localModes() const {
+    termios settings{};
+    tcgetattr(terminal, &settings);
+    return settings.c_lflag;
+  }
+
+  int master = -1;
+  int terminal = -1;
+};
+
+TEST(TerminalConsoleTest, TakesKeysOneByOneAndGivesTheTerminalBackAsItWas) {
+  PseudoTerminal pty;
+  const tcflag_t before = pty.localModes();
+  ASSERT_NE(before & ICANON, 0u);
+  {
+    TerminalConsole console(pty.terminal, pty.terminal);
+    EXPECT_EQ(pty.localModes() & (ICANON | ECHO), 0u);
+    EXPECT_NE(pty.localModes() & ISIG, 0u);
+  }
+  EXPECT_EQ(pty.localModes(), before);
+}
+
+TEST(TerminalConsoleTest, WindowSizeChangesRedrawTheScreenInTheNewSize) {
+  PseudoTerminal pty;
+  pty.resize(80, 25);
+  TerminalConsole console(pty.terminal, pty.terminal);
+  console.clearScreen();
+  console.writeLine("banner");
+  console.openRegion(kPromptArea);
+  console.write("Enter Input File Name: ");
+  pty.take();
+
+  pty.resize(60, 20);
+  console.write("x");
+  EXPECT_EQ(pty.take(), "\x1b[0m\x1b[r\x1b[H\x1b[2JPlease make the window at least 80 x 24");
+  // While the window is too small the screen is kept, not drawn.
+  console.write("y");
+  EXPECT_EQ(pty.take(), "");
+
+  pty.resize(100, 24);
+  console.write("z");
+  EXPECT_EQ(pty.take(), "\x1b[0m\x1b[r\x1b[H\x1b[2Jbanner\x1b[14;1HEnter Input File Name: xyz");
+  EXPECT_EQ(console.screen().rows(), 24);
+  EXPECT_EQ(console.screen().region(), (Region{1, 14, 80, 24}));
+  EXPECT_EQ(console.screen().rowText(14), "Enter Input File Name: xyz");
 }
 
 }  // namespace

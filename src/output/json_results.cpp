@@ -1,0 +1,160 @@
+// The JSON of a run's results, built with nlohmann::ordered_json so that the keys keep the
+// order a reader of the file expects. Every real is formatted as the report formats it and
+// parsed back, so a script reads the very numbers the report shows.
+#include "output/json_results.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "matrix/analysis_context.h"
+#include "missing/randomisation.h"
+#include "report/number_format.h"
+
+namespace qelta {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// numerator / denominator as the report writes it with `decimals` decimals.
+double reportedReal(std::uint64_t numerator, std::uint64_t denominator, int decimals) {
+  const std::string text = formatFixed(numerator, denominator, 0, decimals);
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+std::string_view formatName(DataFormat format) {
+  switch (format) {
+    case DataFormat::Nexus:
+      return "nexus";
+    case DataFormat::Tnt:
+      return "tnt";
+    case DataFormat::Legacy:
+      break;
+  }
+  return "legacy";
+}
+
+std::string_view treatmentName(MultistateTreatment treatment) {
+  switch (treatment) {
+    case MultistateTreatment::AllOrdered:
+      return "ordered";
+    case MultistateTreatment::AllUnordered:
+      return "unordered";
+    case MultistateTreatment::Mixed:
+      return "mixed";
+    case MultistateTreatment::NotAsked:
+      break;
+  }
+  return "not_asked";
+}
+
+// The title without the blanks around it; null when there is none.
+Json title(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return nullptr;
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Entry 0 of the census tables is unused: the arrays start at taxon or character 1.
+Json fromOne(const std::vector<std::uint32_t>& counts) {
+  Json array = Json::array();
+  for (std::size_t i = 1; i < counts.size(); ++i) array.push_back(counts[i]);
+  return array;
+}
+
+Json census(const MissingCensus& c) {
+  return Json{{"total_missing", c.totalMissing},
+              {"missing_per_taxon", fromOne(c.missingPerTaxon)},
+              {"missing_per_character", fromOne(c.missingPerCharacter)},
+              {"uninformative_comparisons", c.uninformativeComparisons}};
+}
+
+Json table(const EquivalenceTable& rows, int characterCount) {
+  Json array = Json::array();
+  for (const EquivalenceRow& row : rows) {
+    Json equivalents = Json::array();
+    for (const EquivalentEntry& entry : row.equivalents) {
+      equivalents.push_back(Json{{"taxon", entry.taxon},
+                                 {"class", std::string(1, entry.equivalenceClass)},
+                                 {"same_node", entry.sameNode},
+                                 {"no_informative_data", entry.noInformativeData}});
+    }
+    array.push_back(
+        Json{{"taxon", row.taxon},
+             {"missing", row.missing},
+             {"missing_percent", reportedReal(100U * std::uint64_t{row.missing},
+                                              static_cast<std::uint64_t>(characterCount), 2)},
+             {"equivalents", std::move(equivalents)}});
+  }
+  return array;
+}
+
+Json recoding(const RecodingChanges& changes) {
+  Json array = Json::array();
+  for (const RecodingChange& change : changes) {
+    if (change.taxon == 0) {
+      array.push_back(Json{{"character", change.character}, {"uninformative", true}});
+    } else {
+      array.push_back(Json{{"taxon", change.taxon},
+                           {"character", change.character},
+                           {"to", std::string(1, change.to)}});
+    }
+  }
+  return array;
+}
+
+Json index(const IndexResult& result, std::uint32_t replicates) {
+  return Json{
+      {"observed", reportedReal(result.observedSum, result.divisor, 4)},
+      {"p", reportedReal(result.count, std::uint64_t{replicates} + 1, pValueDecimals(replicates))},
+      {"expected", result.hasExpected
+                       ? Json(reportedReal(result.expectedNumerator, result.expectedDenominator, 4))
+                       : Json(nullptr)}};
+}
+
+Json randomisation(const std::optional<RandomisationResult>& result) {
+  if (!result) return nullptr;
+  return Json{{"replicates", result->replicates},
+              {"seed", result->seed},
+              {"matrix", index(result->matrix, result->replicates)},
+              {"taxon", index(result->taxon, result->replicates)},
+              {"character", index(result->character, result->replicates)}};
+}
+
+}  // namespace
+
+std::string renderJsonResults(const AnalysisContext& context, const std::string& version) {
+  const MatrixDescription& description = context.description;
+  const int characters = context.characterCount;
+  Json types = Json::array();
+  for (int character = 1; character <= characters; ++character) {
+    types.push_back(context.matrix.type(character) == CharacterType::Ordered ? "O" : "U");
+  }
+  Json json{
+      {"program", "qelta3"},
+      {"version", version},
+      {"data_file", context.dataFileName},
+      {"format", formatName(description.format)},
+      {"title", title(description.title)},
+      {"taxa", description.taxonNames},
+      {"characters", characters},
+      {"treatment", treatmentName(context.treatment)},
+      {"character_types", std::move(types)},
+      {"census",
+       {{"original", census(context.originalCensus)}, {"recoded", census(context.recodedCensus)}}},
+      {"equivalence",
+       {{"original", table(context.originalTable, characters)},
+        {"recoded",
+         context.recodedTable ? table(*context.recodedTable, characters) : Json(nullptr)}}},
+      {"recoding", recoding(context.recodingChanges)},
+      {"randomisation", randomisation(context.randomisation)},
+  };
+  // Names are read as bytes: one that is not UTF-8 is written with the replacement character
+  // rather than ending the run.
+  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace qelta
