@@ -115,6 +115,15 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
           },
           ""))
       ->type_name("FILE");
+  app.add_option("--plot", options.plotFileName,
+                 "Draw the missing entries and the randomisation test as SVG, - for the "
+                 "standard output")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            return text.empty() ? "a file name expected" : "";
+          },
+          ""))
+      ->type_name("FILE.svg");
   app.add_flag("--quiet", options.quiet, "No progress on standard error");
   app.footer(
       "Exit status: 0 done; 1 the report or another output could not be written whole;\n"
@@ -145,6 +154,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (options.reportFileName == kStandardOutputName &&
       options.jsonFileName == kStandardOutputName) {
     parsed.text = "REPORT and --json cannot both be the standard output (-)";
+    return parsed;
+  }
+  if (options.plotFileName == kStandardOutputName &&
+      (options.reportFileName == kStandardOutputName ||
+       options.jsonFileName == kStandardOutputName)) {
+    parsed.text = "--plot cannot be the standard output (-) when REPORT or --json is";
     return parsed;
   }
   if (!treatment.empty()) options.treatment = treatmentNamed(treatment);

@@ -9,6 +9,8 @@
 #include "matrix/analysis_context.h"
 #include "output/json_results.h"
 #include "platform/output_file.h"
+#include "plot/missing_plot.h"
+#include "plot/plot_from_run.h"
 
 namespace qelta {
 
@@ -34,8 +36,8 @@ class OutputWriter {
 
 }  // namespace
 
-bool outputsNeedMatrixAsRead(const RunOptions&) {
-  return false;
+bool outputsNeedMatrixAsRead(const RunOptions& options) {
+  return !options.plotFileName.empty();
 }
 
 bool writeRequestedOutputs(AnalysisContext& context, const RunOptions& options,
@@ -43,6 +45,10 @@ bool writeRequestedOutputs(AnalysisContext& context, const RunOptions& options,
   OutputWriter out(errors);
   if (!options.jsonFileName.empty()) {
     out.write(options.jsonFileName, renderJsonResults(context, kQeltaVersion));
+  }
+  if (!options.plotFileName.empty()) {
+    const CharacterMatrix& asRead = context.matrixAsRead ? *context.matrixAsRead : context.matrix;
+    out.write(options.plotFileName, renderMissingPlot(plotInputFromRun(context, asRead)));
   }
   return out.allWritten();
 }

@@ -181,6 +181,13 @@ class CommandLineEntry final : public RunEntry {
     context.seed = options_.seed ? *options_.seed : context.clock.seed();
 
     const std::string& report = options_.reportFileName;
+    const std::string& plot = options_.plotFileName;
+    if (!plot.empty() && isTheDataFile(context, plot)) {
+      return refuse("File " + plot + " is the input file", kExitUsage);
+    }
+    if (!plot.empty() && plot != kStandardOutputName && plot == report) {
+      return refuse("File " + plot + " is the report", kExitUsage);
+    }
     context.treatment = MultistateTreatment::NotAsked;
     std::error_code error;
     if (report != kStandardOutputName && std::filesystem::exists(report, error) &&

@@ -31,6 +31,8 @@ struct RunOptions {
   ReadOptions readOptions;
   // Empty: no JSON; "-": the standard output.
   std::string jsonFileName;
+  // Empty: no picture; "-": the standard output.
+  std::string plotFileName;
 };
 
 }  // namespace qelta

@@ -43,9 +43,10 @@ struct ConcentrationIndices {
   double characterConcentration = 0;
 };
 
-inline constexpr int kStateCount = 6;
+// The most states an alphabet holds (TNT's "0" to "9" and "A" to "V").
+inline constexpr int kStateCount = 32;
 
-// The states "0" to "5" held in one character's column.
+// The states of the alphabet held in one character's column, state k at k.
 struct StateTally {
   std::array<std::uint32_t, kStateCount> stateCounts{};
   std::uint8_t distinctStates = 0;  // D: states held by at least one taxon

@@ -4,12 +4,15 @@
 #include "missing/randomisation.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cassert>
+#include <cmath>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <numbers>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -21,7 +24,6 @@ namespace qelta {
 namespace {
 
 constexpr std::size_t kWordBits = 64;
-constexpr std::uint64_t kMinimumBitSetBudget = std::uint64_t{8} << 20;
 // Below this many draws in all, threads cost more to start than they save.
 constexpr std::uint64_t kDrawsWorthAThread = std::uint64_t{1} << 21;
 
@@ -29,11 +31,26 @@ std::size_t wordsFor(std::uint64_t cells) {
   return static_cast<std::size_t>((cells + kWordBits - 1) / kWordBits);
 }
 
-struct ReplicateSums {
-  std::uint64_t matrix;
-  std::uint64_t taxon;
-  std::uint64_t character;
-};
+// log(x!): a table below 256, Stirling's series from there (its error far below a double's).
+double logFactorial(std::uint64_t x) {
+  static const std::array<double, 256> kTable = [] {
+    std::array<double, 256> table{};
+    for (std::size_t i = 1; i < table.size(); ++i) {
+      table[i] = table[i - 1] + std::log(static_cast<double>(i));
+    }
+    return table;
+  }();
+  if (x < kTable.size()) return kTable[x];
+  const auto v = static_cast<double>(x);
+  const double inverse = 1 / v;
+  const double inverseSquare = inverse * inverse;
+  return v * std::log(v) - v + 0.5 * std::log(2 * std::numbers::pi * v) +
+         inverse * (1.0 / 12 - inverseSquare * (1.0 / 360 - inverseSquare / 1260));
+}
+
+double logChoose(std::uint64_t from, std::uint64_t chosen) {
+  return logFactorial(from) - logFactorial(chosen) - logFactorial(from - chosen);
+}
 
 ConcentrationSums replicateSums(const RandomisationSetup& setup, std::uint32_t replicate,
                                 PlacementWorkspace& workspace) {
@@ -113,42 +130,99 @@ std::uint32_t countReaching(const std::vector<std::uint64_t>& sums, std::uint64_
 
 }  // namespace
 
+std::uint32_t hypergeometric(std::uint64_t population, std::uint64_t marked, std::uint64_t draws,
+                             RandomGenerator& random) {
+  if (draws > population) draws = population;
+  if (marked > population) marked = population;
+  const std::uint64_t lowest = draws + marked > population ? draws + marked - population : 0;
+  const std::uint64_t highest = std::min(marked, draws);
+  if (lowest >= highest) return static_cast<std::uint32_t>(lowest);
+
+  const auto n = static_cast<double>(population);
+  const auto k = static_cast<double>(marked);
+  const auto t = static_cast<double>(draws);
+  auto mode = static_cast<std::uint64_t>((t + 1) * (k + 1) / (n + 2));
+  mode = std::clamp(mode, lowest, highest);
+  const auto chance = [&](std::uint64_t x) {
+    return std::exp(logChoose(marked, x) + logChoose(population - marked, draws - x) -
+                    logChoose(population, draws));
+  };
+  // The ratio of the chances of x + 1 and x, for the walk away from the mode.
+  const auto ratioUp = [&](std::uint64_t x) {
+    const auto v = static_cast<double>(x);
+    return (k - v) * (t - v) / ((v + 1) * (n - k - t + v + 1));
+  };
+
+  // Inversion, the values taken in the order mode, mode + 1, mode - 1, mode + 2, ...: each
+  // value's share of [0, 1) is its chance, so the value is exact but for rounding.
+  const double u = static_cast<double>(random.next() >> 11) * 0x1.0p-53;
+  const double atMode = chance(mode);
+  double sum = atMode;
+  if (u < sum) return static_cast<std::uint32_t>(mode);
+  std::uint64_t up = mode;
+  std::uint64_t down = mode;
+  double upChance = atMode;
+  double downChance = atMode;
+  while (up < highest || down > lowest) {
+    if (up < highest) {
+      upChance *= ratioUp(up);
+      ++up;
+      sum += upChance;
+      if (u < sum) return static_cast<std::uint32_t>(up);
+    }
+    if (down > lowest) {
+      downChance /= ratioUp(down - 1);
+      --down;
+      sum += downChance;
+      if (u < sum) return static_cast<std::uint32_t>(down);
+    }
+  }
+  // Rounding left the sum a hair below 1 and u above it.
+  return static_cast<std::uint32_t>(mode);
+}
+
 void placeMissingAtRandom(int taxonCount, int characterCount, std::uint32_t missing,
                           RandomGenerator& random, PlacementWorkspace& workspace) {
   const auto rows = static_cast<std::uint32_t>(taxonCount);
   const auto columns = static_cast<std::uint32_t>(characterCount);
-  const std::uint64_t cells = std::uint64_t{rows} * columns;
-  assert(missing <= cells);
+  std::uint64_t cellsLeft = std::uint64_t{rows} * columns;
+  assert(missing <= cellsLeft);
+  std::uint64_t missingLeft = std::min<std::uint64_t>(missing, cellsLeft);
 
-  const bool scatterMissing = 2 * std::uint64_t{missing} <= cells;
-  const auto toPlace = static_cast<std::uint32_t>(scatterMissing ? missing : cells - missing);
   MissingTotals& totals = workspace.totals;
-  totals.perTaxon.assign(std::size_t{rows} + 1, scatterMissing ? 0 : columns);
-  totals.perCharacter.assign(std::size_t{columns} + 1, scatterMissing ? 0 : rows);
-  totals.perTaxon[0] = 0;
-  totals.perCharacter[0] = 0;
-  workspace.taken.assign(wordsFor(cells), 0);
-
-  // A draw that hits a taken cell changes nothing; staying free of branches keeps the placement
-  // at the pace of the generator. Adding the all-ones word subtracts 1, for the "1" scattered
-  // over a matrix of "?". The generator and the stores are held locally so that the stores
-  // cannot alias the generator's state and keep it out of registers.
-  const std::uint32_t step = scatterMissing ? 1U : ~0U;
+  totals.perTaxon.assign(std::size_t{rows} + 1, 0);
+  totals.perCharacter.assign(std::size_t{columns} + 1, 0);
+  workspace.taken.assign(wordsFor(columns), 0);
   std::uint64_t* const taken = workspace.taken.data();
-  std::uint32_t* const perTaxon = totals.perTaxon.data();
-  std::uint32_t* const perCharacter = totals.perCharacter.data();
+  std::uint32_t* const perCharacter = totals.perCharacter.data() + 1;
+
+  // A uniform choice of T cells of n x m is, row after row, a hypergeometric number of them in
+  // the row and a uniform choice of that many of its m cells. Within a row, whichever symbol
+  // fills at most half of it is the one scattered, a character drawn again when its cell is
+  // taken, so a draw finds a free cell at least half of the time; the bit set of one row stays
+  // in the nearest cache.
   RandomGenerator local = random;
-  for (std::uint32_t placed = 0; placed < toPlace;) {
-    const std::uint32_t taxon = local.below(rows);
-    const std::uint32_t character = local.below(columns);
-    const std::uint64_t cell = std::uint64_t{taxon} * columns + character;
-    std::uint64_t& word = taken[cell / kWordBits];
-    const std::uint64_t bit = std::uint64_t{1} << (cell % kWordBits);
-    const auto fresh = static_cast<std::uint32_t>((word & bit) == 0);
-    word |= bit;
-    placed += fresh;
-    perTaxon[taxon + 1] += fresh * step;
-    perCharacter[character + 1] += fresh * step;
+  for (std::uint32_t taxon = 1; taxon <= rows; ++taxon) {
+    const std::uint32_t inRow = hypergeometric(cellsLeft, columns, missingLeft, local);
+    cellsLeft -= columns;
+    missingLeft -= inRow;
+    totals.perTaxon[taxon] = inRow;
+    const bool scatterMissing = 2 * inRow <= columns;
+    const std::uint32_t toPlace = scatterMissing ? inRow : columns - inRow;
+    if (!scatterMissing) {
+      for (std::uint32_t c = 0; c < columns; ++c) ++perCharacter[c];
+    }
+    const std::uint32_t step = scatterMissing ? 1U : ~0U;
+    std::fill(taken, taken + wordsFor(columns), 0);
+    for (std::uint32_t placed = 0; placed < toPlace;) {
+      const std::uint32_t character = local.below(columns);
+      std::uint64_t& word = taken[character / kWordBits];
+      const std::uint64_t bit = std::uint64_t{1} << (character % kWordBits);
+      const auto fresh = static_cast<std::uint32_t>((word & bit) == 0);
+      word |= bit;
+      placed += fresh;
+      perCharacter[character] += fresh * step;
+    }
   }
   random = local;
 }
@@ -161,21 +235,17 @@ int pValueDecimals(std::uint32_t replicates) {
 
 unsigned randomisationThreads(unsigned requested, int taxonCount, int characterCount,
                               std::uint32_t missing, std::uint32_t replicates) {
-  const std::uint64_t cells =
-      static_cast<std::uint64_t>(taxonCount) * static_cast<std::uint64_t>(characterCount);
   unsigned threads = requested;
   if (threads == 0) {
     threads = std::max(1U, std::thread::hardware_concurrency());
-    const std::uint64_t scattered = std::min<std::uint64_t>(missing, cells - missing);
-    if ((scattered + cells / kWordBits) * replicates < kDrawsWorthAThread) threads = 1;
+    const std::uint64_t cells =
+        static_cast<std::uint64_t>(taxonCount) * static_cast<std::uint64_t>(characterCount);
+    const std::uint64_t present = cells - std::min<std::uint64_t>(missing, cells);
+    const std::uint64_t work = std::min<std::uint64_t>(missing, present) +
+                               static_cast<std::uint64_t>(taxonCount) + cells / kWordBits;
+    if (work * replicates < kDrawsWorthAThread) threads = 1;
   }
-  const std::uint64_t bitSetBytes = wordsFor(cells) * sizeof(std::uint64_t);
-  const std::uint64_t budget = std::max(cells, kMinimumBitSetBudget);
-  if (bitSetBytes > 0) {
-    threads = static_cast<unsigned>(std::min<std::uint64_t>(threads, budget / bitSetBytes));
-  }
-  threads = std::min<unsigned>(threads, std::max(replicates, 1U));
-  return std::max(threads, 1U);
+  return std::max(1U, std::min<unsigned>(threads, std::max(replicates, 1U)));
 }
 
 RandomisationResult randomise(const RandomisationSetup& setup, const ReplicateProgress& progress) {

@@ -20,27 +20,29 @@ class ReportFile;
 // the thread that runs the test.
 using ReplicateProgress = std::function<void(std::uint32_t finished)>;
 
-// What one thread works in: a bit per cell, set for the cells the scattered symbol has taken,
-// and the row and column totals of "?".
+// What one thread works in: a bit per cell of the row being filled, and the row and column
+// totals of "?".
 struct PlacementWorkspace {
   std::vector<std::uint64_t> taken;
   MissingTotals totals;
 };
 
-// Scatters `missing` "?" over n x m cells, as a random matrix of "1" and "?" would hold them,
-// and counts them per row and column into workspace.totals. Whichever symbol fills at most half
-// of the cells is the one scattered: a taxon drawn, then a character, drawn again when the cell
-// is taken, so a draw finds a free cell at least half of the time. `missing` must not exceed
-// n x m.
+// The number of marked cells among `draws` cells drawn at random without replacement from
+// `population` cells of which `marked` are marked.
+std::uint32_t hypergeometric(std::uint64_t population, std::uint64_t marked, std::uint64_t draws,
+                             RandomGenerator& random);
+
+// Scatters `missing` "?" uniformly over n x m cells, as a random matrix of "1" and "?" would
+// hold them, and counts them per row and column into workspace.totals. `missing` must not
+// exceed n x m.
 void placeMissingAtRandom(int taxonCount, int characterCount, std::uint32_t missing,
                           RandomGenerator& random, PlacementWorkspace& workspace);
 
 // The decimals of a p-value with N replicates: as many as N has digits, never fewer than 3.
 int pValueDecimals(std::uint32_t replicates);
 
-// The threads a test uses: `requested`, or every core when 0; no more than there are
-// replicates, and no more than keeps their bit sets together within the matrix's own bytes (or
-// 8 MB). Left to itself, a test too small to gain from threads runs on one.
+// The threads a test uses: `requested`, or every core when 0, and no more than there are
+// replicates. Left to itself, a test too small to gain from threads runs on one.
 unsigned randomisationThreads(unsigned requested, int taxonCount, int characterCount,
                               std::uint32_t missing, std::uint32_t replicates);
 

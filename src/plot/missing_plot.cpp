@@ -19,10 +19,10 @@ namespace {
 
 constexpr double kMargin = 20;
 constexpr double kMapWidth = 960;
-constexpr double kMapHeight = 720;
+constexpr double kMapHeight = 1000;
 constexpr double kMaxCell = 14;
 constexpr double kMinCellWidth = 0.05;
-constexpr double kMinCellHeight = 1;
+constexpr double kMinCellHeight = 0.2;
 constexpr double kTitleHeight = 48;
 constexpr double kLegendHeight = 28;
 constexpr double kTickSpace = 44;
@@ -87,14 +87,16 @@ double mapBlockHeight(const PlotLayout& layout, const PlotInput& input) {
   return layout.cellHeight * input.taxonCount;
 }
 
-// The legend names states and missing entries always, the other kinds of the matrix as read
-// when they occur, and the cells made missing when the recoded map is drawn.
+// The legend names the kinds the maps show, and only those: a colour in the legend is a colour
+// the reader will find in a map.
 std::vector<CellKind> legendKinds(const PlotInput& input) {
   std::array<bool, kCellKindCount> present{};
-  for (const CellKind kind : input.cellsAsRead) present[static_cast<std::size_t>(kind)] = true;
-  present[static_cast<std::size_t>(CellKind::State)] = true;
-  present[static_cast<std::size_t>(CellKind::Missing)] = true;
-  present[static_cast<std::size_t>(CellKind::MadeMissing)] = hasRecodedMap(input);
+  const std::size_t cellCount = std::size_t{input.taxonCount} * input.characterCount;
+  for (const auto* cells : {&input.cellsAsRead, &input.recodedCells}) {
+    if (cells->empty()) continue;
+    for (std::size_t at = 0; at < cellCount; ++at)
+      present[static_cast<std::size_t>(at < cells->size() ? (*cells)[at] : CellKind::State)] = true;
+  }
   std::vector<CellKind> kinds;
   for (const CellKind kind : {CellKind::State, CellKind::Missing, CellKind::Gap,
                               CellKind::Polymorphic, CellKind::OtherSymbol, CellKind::MadeMissing})
@@ -389,14 +391,20 @@ void drawHistogram(Svg& svg, const IndexSummary& index, const IndexText& text,
     high = std::max(high, value);
   }
   if (hasExpected) low = std::min(low, expected), high = std::max(high, expected);
-  if (high - low < 1e-9) low -= 0.5, high += 0.5;
+  // A range too narrow to draw (all values alike) is widened relative to their size, so it
+  // stays a range when the values are large.
+  if (!(high - low > std::abs(high) * 1e-9 + 1e-9)) {
+    const double widen = std::max(0.5, std::abs(high) * 1e-6);
+    low -= widen;
+    high += widen;
+  }
   const double pad = (high - low) * 0.05;
   low -= pad;
   high += pad;
   std::vector<std::uint32_t> bins(kBins, 0);
   for (const std::uint64_t sum : index.replicateSums) {
     const double at = (ratio(sum, index.divisor) - low) / (high - low) * kBins;
-    ++bins[static_cast<std::size_t>(clampTo(std::floor(at), 0, kBins - 1))];
+    ++bins[std::isfinite(at) ? static_cast<std::size_t>(clampTo(std::floor(at), 0, kBins - 1)) : 0];
   }
   const std::uint32_t tallest =
       std::max<std::uint32_t>(1, *std::max_element(bins.begin(), bins.end()));
@@ -427,7 +435,10 @@ void drawHistogram(Svg& svg, const IndexSummary& index, const IndexText& text,
   svg.line(left, plotBottom, left + kPanelWidth, plotBottom, axis);
   svg.line(left, plotTop, left, plotBottom, axis);
   const double step = niceStep(high - low);
-  for (double tick = std::ceil(low / step) * step; tick <= high; tick += step) {
+  // Counted in whole steps, so that a step below the precision of the values cannot stall.
+  const double firstTick = std::ceil(low / step) * step;
+  for (int k = 0; k < 12 && firstTick + k * step <= high; ++k) {
+    const double tick = firstTick + k * step;
     svg.line(xAt(tick), plotBottom, xAt(tick), plotBottom + 4, axis);
     svg.text(xAt(tick), plotBottom + 16, formatCoordinate(tick, 4), "text-anchor=\"middle\"");
   }

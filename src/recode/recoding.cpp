@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "matrix/analysis_context.h"
+#include "recode/state_alphabet.h"
 #include "recode/state_tally.h"
 
 namespace qelta {
@@ -39,21 +40,24 @@ std::uint32_t countOf(const StateTally& tally, int state) {
   return tally.stateCounts[static_cast<std::size_t>(state)];
 }
 
-// A lowest or highest state held by a single taxon merges into its neighbour; the states are
-// "0" .. D-1 here and D > 2, so the two ends are distinct and never both apply to one cell.
-void recodeOrderedCell(AnalysisContext& context, int taxon, int character) {
+// A lowest or highest state held by a single taxon merges into its neighbour; the states are the
+// first D of the alphabet here and D > 2, so the two ends are distinct and never both apply to
+// one cell.
+void recodeOrderedCell(AnalysisContext& context, const StateAlphabet& alphabet, int taxon,
+                       int character) {
   const StateTally& tally = context.tally;
   const int highest = tally.distinctStates - 1;
-  const int state = stateOfSymbol(context.matrix.symbol(taxon, character));
+  const int state = alphabet.stateOf(context.matrix.symbol(taxon, character));
   if (state == 0 && countOf(tally, 0) == 1) {
-    recodeCell(context, taxon, character, symbolOfState(1));
+    recodeCell(context, taxon, character, alphabet.symbolOf(1));
   } else if (state == highest && countOf(tally, highest) == 1) {
-    recodeCell(context, taxon, character, symbolOfState(highest - 1));
+    recodeCell(context, taxon, character, alphabet.symbolOf(highest - 1));
   }
 }
 
-void recodeUnorderedCell(AnalysisContext& context, int taxon, int character) {
-  const int state = stateOfSymbol(context.matrix.symbol(taxon, character));
+void recodeUnorderedCell(AnalysisContext& context, const StateAlphabet& alphabet, int taxon,
+                         int character) {
+  const int state = alphabet.stateOf(context.matrix.symbol(taxon, character));
   if (state >= 0 && countOf(context.tally, state) == 1) {
     recodeCell(context, taxon, character, kMissing);
   }
@@ -77,11 +81,12 @@ void recodeCharacter(AnalysisContext& context, int character) {
   if (!ordered && type != CharacterType::Unordered) return;
 
   // The rules read the tally taken before the visit, never the column as it changes.
+  const StateAlphabet alphabet(context.description.alphabet);
   for (int taxon = 1; taxon <= context.taxonCount; ++taxon) {
     if (ordered) {
-      recodeOrderedCell(context, taxon, character);
+      recodeOrderedCell(context, alphabet, taxon, character);
     } else {
-      recodeUnorderedCell(context, taxon, character);
+      recodeUnorderedCell(context, alphabet, taxon, character);
     }
   }
 }

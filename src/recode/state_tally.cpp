@@ -2,23 +2,16 @@
 #include "recode/state_tally.h"
 
 #include "matrix/analysis_context.h"
+#include "recode/state_alphabet.h"
 
 namespace qelta {
-
-int stateOfSymbol(char symbol) {
-  if (symbol < '0' || symbol > '5') return -1;
-  return symbol - '0';
-}
-
-char symbolOfState(int state) {
-  return static_cast<char>('0' + state);
-}
 
 void tallyStates(AnalysisContext& context, int character) {
   StateTally& tally = context.tally;
   tally = StateTally{};
+  const StateAlphabet alphabet(context.description.alphabet);
   for (int taxon = 1; taxon <= context.taxonCount; ++taxon) {
-    const int state = stateOfSymbol(context.matrix.symbol(taxon, character));
+    const int state = alphabet.stateOf(context.matrix.symbol(taxon, character));
     if (state >= 0) ++tally.stateCounts[static_cast<std::size_t>(state)];
   }
   deriveStateCounts(tally);
@@ -49,8 +42,9 @@ int moveStateDown(StateTally& tally, int target) {
 }
 
 void rewriteColumnState(AnalysisContext& context, int character, int source, int target) {
-  const char from = symbolOfState(source);
-  const char to = symbolOfState(target);
+  const StateAlphabet alphabet(context.description.alphabet);
+  const char from = alphabet.symbolOf(source);
+  const char to = alphabet.symbolOf(target);
   for (int taxon = 1; taxon <= context.taxonCount; ++taxon) {
     if (context.matrix.symbol(taxon, character) == from) {
       context.matrix.setSymbol(taxon, character, to);
@@ -61,9 +55,10 @@ void rewriteColumnState(AnalysisContext& context, int character, int source, int
 void renumberStates(AnalysisContext& context, int character) {
   StateTally& tally = context.tally;
   const int distinct = tally.distinctStates;
-  if (distinct < 2 || distinct >= kStateCount) return;
+  const int states = static_cast<int>(context.description.alphabet.size());
+  if (distinct < 2 || distinct >= states) return;
 
-  // The present states are "0" .. D-1 exactly when none of D or above is present.
+  // The present states are the first D exactly when none of D or above is present.
   bool presentAboveRange = false;
   for (int state = distinct; state < kStateCount; ++state) {
     if (tally.stateCounts[static_cast<std::size_t>(state)] > 0) presentAboveRange = true;

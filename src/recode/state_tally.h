@@ -1,5 +1,5 @@
-// The states "0" to "5" held in one character's column, and their renumbering to be
-// consecutive from "0".
+// The states held in one character's column, and their renumbering to be the first states of
+// the alphabet.
 #pragma once
 
 #include "matrix/run_records.h"
@@ -8,16 +8,13 @@ namespace qelta {
 
 struct AnalysisContext;
 
-// The state that `symbol` stands for, 0 to 5, or -1 for "?" and every other symbol.
-int stateOfSymbol(char symbol);
-char symbolOfState(int state);
-
 // Makes context.tally the tally of the character's column over taxa 1..n.
 void tallyStates(AnalysisContext& context, int character);
-// Sets D and S afresh from the six counts.
+// Sets D and S afresh from the counts.
 void deriveStateCounts(StateTally& tally);
-// With the character's tally current: renumbers its present states to "0" .. D-1, in the column
-// and in the tally, keeping their order. D and S keep their values.
+// With the character's tally current: renumbers its present states to the first D states of
+// the alphabet ("0" .. D-1 for digits), in the column and in the tally, keeping their order. D
+// and S keep their values.
 void renumberStates(AnalysisContext& context, int character);
 
 // The steps of a renumbering. moveStateDown carries the count of the lowest present state above

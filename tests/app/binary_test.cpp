@@ -1,12 +1,18 @@
 // Runs of the built program itself, as a script would run it: answers piped into standard input,
 // the dialogue caught from standard output, the exit status seen by the shell. A `timeout`
 // guard turns a hang into a failure instead of a stuck test run.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "support/in_temp_dir.h"
 
@@ -76,6 +82,41 @@ TEST_F(BinaryTest, ScriptedRunsEndWithTheirStatus) {
       EXPECT_TRUE(report.ends_with("\r\n"));
     }
   }
+}
+
+// With standard output a file, the prompt must reach it before the program waits: the user
+// reads it before typing an answer, or before pressing the break key.
+TEST_F(BinaryTest, PromptIsOutBeforeTheWaitThatTheBreakKeyEnds) {
+  int input[2];
+  ASSERT_EQ(pipe(input), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+  posix_spawn_file_actions_addclose(&actions, input[0]);
+  posix_spawn_file_actions_addclose(&actions, input[1]);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "out.txt", O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  char program[] = QELTA_BINARY;
+  char* arguments[] = {program, nullptr};
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program, &actions, nullptr, arguments, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(input[0]);
+  ASSERT_EQ(spawned, 0);
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool shown = false;
+  while (!shown && std::chrono::steady_clock::now() < deadline) {
+    shown = read("out.txt").ends_with("Enter Input File Name: ");
+    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(child, SIGINT);
+  int wait = 0;
+  ASSERT_EQ(waitpid(child, &wait, 0), child);
+  close(input[1]);
+  EXPECT_TRUE(shown) << read("out.txt");
+  ASSERT_TRUE(WIFEXITED(wait));
+  EXPECT_EQ(WEXITSTATUS(wait), 255);
 }
 
 }  // namespace

@@ -91,5 +91,45 @@ TEST_F(RunTest, ReportThatCannotBeWrittenWholeFailsTheRun) {
   EXPECT_EQ(transcript().find("QELTA RUN FINISHED"), std::string::npos);
 }
 
+TEST_F(RunTest, NewMissingEntriesThatLeaveTheUninformativeComparisonsAloneAddNothing) {
+  // Character 1 is known in taxon A alone: every comparison in it is uninformative already, so
+  // making it wholly missing adds a "?" but no uninformative comparison.
+  write("data.txt", "4 3\r\nA 000\r\nB ?01\r\nC ?10\r\nD ?11\r\n");
+  EXPECT_EQ(run({"data.txt", "report.txt", "n"}), kExitCompleted);
+  const std::string report = read("report.txt");
+  const std::size_t recoded = report.find("\r\n Character 1 is parsimony uninformative\r\n");
+  ASSERT_NE(recoded, std::string::npos) << report;
+  EXPECT_TRUE(report.substr(recoded).starts_with(
+      "\r\n Character 1 is parsimony uninformative\r\n"
+      "No additional Uninformative data found in QELTA analysis\r\n"
+      "\r\n"
+      "KEY to Taxonomic Equivalence\r\n"))
+      << report.substr(recoded);
+}
+
+// 99 alike taxa of 600 characters with one "?": every character is uninformative, so the report
+// lists the matrix twice and holds two full tables, far more than the report's buffer.
+std::string largeReportData() {
+  std::string data = "99 600\r\n";
+  for (int taxon = 1; taxon <= 99; ++taxon) {
+    std::string states;
+    for (int character = 1; character <= 600; ++character) states += character % 2 ? '0' : '1';
+    if (taxon == 1) states[0] = '?';
+    data.append("T").append(std::to_string(taxon)).append(" ").append(states).append("\r\n");
+  }
+  return data;
+}
+
+TEST_F(RunTest, ReportFailingWhileWrittenEndsTheRunBeforeTheRandomisationTest) {
+  write("data.txt", largeReportData());
+  EXPECT_EQ(run({"data.txt", "/dev/full", "y", "y"}), kExitReportFailed);
+  EXPECT_EQ(dialogue(),
+            "[prompt]Enter Input File Name: data.txt\n"
+            "[prompt]Enter OUTPUT file name: /dev/full\n"
+            "[prompt]File /dev/full already exists. Overwrite? y\n"
+            "[prompt]Test for random distribution of missing entries? (y/n) y\n"
+            "\nError writing OUTPUT file /dev/full - the report is incomplete\n");
+}
+
 }  // namespace
 }  // namespace qelta

@@ -713,5 +713,24 @@ TEST(TerminalTest, StopAndForegroundRedrawsTheQuestion) {
   pane.expectWholeScrolling();
 }
 
+// A terminal that says it understands no control sequences gets the plain face: what the
+// program sends to it, caught by tmux as it arrives, holds none.
+TEST(TerminalTest, DumbTerminalGetsThePlainFace) {
+  SKIP_WITHOUT_TMUX();
+  // The program starts once the pane's output is being caught.
+  TmuxPane pane("while [ ! -e go ]; do sleep 0.02; done\nTERM=dumb " + shellQuoted(QELTA_BINARY));
+  const fs::path sent = pane.directory() / "sent";
+  pane.tmux("pipe-pane -t qelta " + shellQuoted("cat > " + shellQuoted(sent.string())));
+  std::ofstream(pane.directory() / "go");
+  ASSERT_TRUE(TmuxPane::waitFor([&] { return pane.showsRow("Enter Input File Name:"); }))
+      << pane.tmux("capture-pane -p");
+  pane.keys("C-c");
+  EXPECT_EQ(pane.status(), "status=255\n");
+  EXPECT_TRUE(TmuxPane::waitFor(
+      [&] { return fileText(sent).find("Enter Input File Name: ") != std::string::npos; }));
+  const std::string bytes = fileText(sent);
+  EXPECT_EQ(bytes.find('\x1b'), std::string::npos) << bytes;
+}
+
 }  // namespace
 }  // namespace qelta

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
-#include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -68,57 +70,116 @@ std::vector<std::string> scattered(int taxa, int characters, int missing, std::u
   return rows;
 }
 
-// The random matrix built straight from the rule, one cell set at a time: the cells of the
-// scattered symbol.
-std::set<std::pair<std::uint32_t, std::uint32_t>> drawnCells(std::uint32_t taxa,
-                                                             std::uint32_t characters,
-                                                             std::uint32_t count,
-                                                             RandomGenerator random) {
-  std::set<std::pair<std::uint32_t, std::uint32_t>> cells;
-  while (cells.size() < count) {
-    const std::uint32_t i = 1 + random.below(taxa);
-    const std::uint32_t j = 1 + random.below(characters);
-    cells.insert({i, j});
-  }
-  return cells;
-}
-
 struct PlacementCase {
   int taxa;
   int characters;
   std::uint32_t missing;
-  bool scattersMissing;
 };
 
-TEST(RandomisationTest, RandomPlacementHoldsExactlyTheMissingCountInBothWays) {
+TEST(RandomisationTest, RandomPlacementHoldsExactlyTheMissingCount) {
   const PlacementCase cases[] = {
-      {4, 10, 3, true},   {4, 10, 20, true},  // 2T = n x m: "?" still scattered
-      {4, 10, 21, false}, {4, 10, 39, false},     {4, 10, 40, false},      {4, 10, 0, true},
-      {1, 1, 1, false},   {99, 600, 29700, true}, {99, 600, 58806, false}, {130, 7, 400, true},
+      {4, 10, 3},    {4, 10, 20},   {4, 10, 21},    {4, 10, 39},      {4, 10, 40},
+      {4, 10, 0},    {1, 1, 1},     {1, 1, 0},      {99, 600, 29700}, {99, 600, 58806},
+      {130, 7, 400}, {3, 200, 590}, {1000, 1, 999}, {1, 1000, 999},
   };
   PlacementWorkspace workspace;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.taxa) + " x " + std::to_string(c.characters) + ", " +
                  std::to_string(c.missing) + " missing");
-    const auto rows = static_cast<std::uint32_t>(c.taxa);
-    const auto columns = static_cast<std::uint32_t>(c.characters);
-    RandomGenerator random = RandomGenerator::forStream(kSeed, 3);
-    const auto drawn = drawnCells(
-        rows, columns, c.scattersMissing ? c.missing : rows * columns - c.missing, random);
-    placeMissingAtRandom(c.taxa, c.characters, c.missing, random, workspace);
-
-    std::vector<std::uint32_t> perTaxon(rows + 1, 0);
-    std::vector<std::uint32_t> perCharacter(columns + 1, 0);
-    for (std::uint32_t i = 1; i <= rows; ++i) {
-      for (std::uint32_t j = 1; j <= columns; ++j) {
-        if ((drawn.count({i, j}) == 1) == c.scattersMissing) {
-          ++perTaxon[i];
-          ++perCharacter[j];
-        }
+    for (std::uint64_t stream = 1; stream <= 20; ++stream) {
+      RandomGenerator random = RandomGenerator::forStream(kSeed, stream);
+      placeMissingAtRandom(c.taxa, c.characters, c.missing, random, workspace);
+      const MissingTotals& totals = workspace.totals;
+      ASSERT_EQ(totals.perTaxon.size(), static_cast<std::size_t>(c.taxa) + 1);
+      ASSERT_EQ(totals.perCharacter.size(), static_cast<std::size_t>(c.characters) + 1);
+      std::uint32_t byTaxon = 0;
+      std::uint32_t byCharacter = 0;
+      for (const std::uint32_t count : totals.perTaxon) {
+        EXPECT_LE(count, static_cast<std::uint32_t>(c.characters));
+        byTaxon += count;
       }
+      for (const std::uint32_t count : totals.perCharacter) {
+        EXPECT_LE(count, static_cast<std::uint32_t>(c.taxa));
+        byCharacter += count;
+      }
+      EXPECT_EQ(byTaxon, c.missing);
+      EXPECT_EQ(byCharacter, c.missing);
+      EXPECT_EQ(totals.perTaxon[0], 0u);
+      EXPECT_EQ(totals.perCharacter[0], 0u);
     }
-    EXPECT_EQ(workspace.totals.perTaxon, perTaxon);
-    EXPECT_EQ(workspace.totals.perCharacter, perCharacter);
+  }
+}
+
+// Two "?" in 2 x 2 cells: each of the six placements equally likely, told apart by their row
+// and column totals (both in one row, both in one column, or on one of the two diagonals).
+TEST(RandomisationTest, EveryPlacementIsEquallyLikely) {
+  std::array<int, 4> seen{};  // same row, same column, main diagonal, other diagonal
+  PlacementWorkspace workspace;
+  constexpr int kDraws = 60000;
+  for (int draw = 1; draw <= kDraws; ++draw) {
+    RandomGenerator random = RandomGenerator::forStream(99, static_cast<std::uint64_t>(draw));
+    placeMissingAtRandom(2, 2, 2, random, workspace);
+    const MissingTotals& totals = workspace.totals;
+    if (totals.perTaxon[1] != 1) {
+      ++seen[0];
+    } else if (totals.perCharacter[1] != 1) {
+      ++seen[1];
+    } else {
+      // Row 1 holds one "?"; which diagonal is not in the totals, so the two diagonals are
+      // counted together, and each must take a third.
+      ++seen[2];
+    }
+  }
+  EXPECT_NEAR(seen[0], kDraws / 3, 600);
+  EXPECT_NEAR(seen[1], kDraws / 3, 600);
+  EXPECT_NEAR(seen[2], kDraws / 3, 600);
+}
+
+struct HypergeometricCase {
+  std::uint64_t population;
+  std::uint64_t marked;
+  std::uint64_t draws;
+};
+
+// The mean and variance of many draws against those of the distribution, within five standard
+// errors; the support's bounds are never left.
+TEST(RandomisationTest, HypergeometricDrawsHaveTheirDistributionsMoments) {
+  const HypergeometricCase cases[] = {
+      {10, 5, 5},
+      {40, 10, 3},
+      {10000000, 10000, 3000000},
+      {2500000, 5000, 1000000},
+      {20, 19, 18},
+      {1000, 1, 500},
+      {600, 600, 7},
+      {100, 30, 0},
+  };
+  for (const HypergeometricCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.population) + ", " + std::to_string(c.marked) + ", " +
+                 std::to_string(c.draws));
+    const auto n = static_cast<double>(c.population);
+    const auto k = static_cast<double>(c.marked);
+    const auto t = static_cast<double>(c.draws);
+    const double mean = t * k / n;
+    const double variance = n > 1 ? t * (k / n) * (1 - k / n) * (n - t) / (n - 1) : 0;
+    const std::uint64_t lowest =
+        c.draws + c.marked > c.population ? c.draws + c.marked - c.population : 0;
+    const std::uint64_t highest = std::min(c.marked, c.draws);
+    RandomGenerator random(7);
+    constexpr int kDraws = 20000;
+    double sum = 0;
+    double squares = 0;
+    for (int draw = 0; draw < kDraws; ++draw) {
+      const std::uint32_t x = hypergeometric(c.population, c.marked, c.draws, random);
+      ASSERT_GE(x, lowest);
+      ASSERT_LE(x, highest);
+      sum += x;
+      squares += static_cast<double>(x) * x;
+    }
+    const double sampleMean = sum / kDraws;
+    const double sampleVariance = squares / kDraws - sampleMean * sampleMean;
+    EXPECT_NEAR(sampleMean, mean, 5 * std::sqrt(variance / kDraws) + 1e-9);
+    EXPECT_NEAR(sampleVariance, variance, 5 * variance * std::sqrt(2.0 / kDraws) + 1e-9);
   }
 }
 
@@ -343,7 +404,7 @@ TEST(RandomisationTest, FillsTheResultAndLeavesTheMatrixAsItWas) {
   EXPECT_EQ(tested.console.transcript(), "");
 }
 
-TEST(RandomisationTest, ThreadsAsAskedWithinTheMemoryOfTheMatrix) {
+TEST(RandomisationTest, ThreadsAsAskedOrEveryCoreForWorkWorthIt) {
   struct ThreadsCase {
     unsigned requested;
     int taxa;
@@ -352,13 +413,13 @@ TEST(RandomisationTest, ThreadsAsAskedWithinTheMemoryOfTheMatrix) {
     std::uint32_t replicates;
     unsigned threads;
   };
+  const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
   const ThreadsCase cases[] = {
       {1, 500, 5000, 1000000, 999, 1},
       {8, 500, 5000, 1000000, 999, 8},
       {8, 4, 10, 3, 999, 8},
       {8, 4, 10, 3, 5, 5},
-      {64, 1000, 10000, 3000000, 999, 8},  // eight bit sets are as large as the matrix
-      {64, 16384, 16384, 1000, 999, 8},
+      {0, 500, 5000, 1000000, 999, cores},
       {0, 4, 10, 3, 999, 1},
   };
   for (const ThreadsCase& c : cases) {
