@@ -89,18 +89,22 @@ std::string randomisationLine(const std::string& name, const Json& index, int de
          ")";
 }
 
-void expectJsonMatchesReport(const Json& json, const std::string& report) {
+// `format` is the data file's; a legacy title keeps in the report the blank before it.
+void expectJsonMatchesReport(const Json& json, const std::string& report,
+                             const std::string& format) {
   const std::vector<std::string> lines = reportLines(report);
   EXPECT_EQ(json["program"], "qelta3");
   EXPECT_EQ(json["version"], QELTA_PROJECT_VERSION);
   EXPECT_EQ(json["data_file"], "data.txt");
-  EXPECT_EQ(json["format"], "legacy");
+  EXPECT_EQ(json["format"], format);
 
   const auto taxa = json["taxa"].size();
   const int characters = json["characters"];
   std::vector<std::string> head = {std::to_string(taxa) + " Taxa and " +
                                    std::to_string(characters) + " characters"};
-  if (!json["title"].is_null()) head.push_back(std::string(" ").append(json["title"]));
+  if (!json["title"].is_null()) {
+    head.push_back(std::string(format == "legacy" ? " " : "").append(json["title"]));
+  }
   head.push_back("");
   head.push_back("Terminal Taxa");
   for (std::size_t i = 1; i <= taxa; ++i) {
@@ -200,7 +204,11 @@ TEST_F(JsonResultsTest, EveryGoldenRunsJsonParsesAndMatchesItsReport) {
     ASSERT_EQ(runAnalysis(parsed.options, clock, errors), kExitCompleted) << errors.str();
     const std::string text = read("results.json");
     ASSERT_TRUE(Json::accept(text)) << text;
-    expectJsonMatchesReport(Json::parse(text), read("report.txt"));
+    // The golden runs of other formats are named after them.
+    const std::string format = name.starts_with("nexus_") ? "nexus"
+                               : name.starts_with("tnt_") ? "tnt"
+                                                          : "legacy";
+    expectJsonMatchesReport(Json::parse(text), read("report.txt"), format);
   }
 }
 
