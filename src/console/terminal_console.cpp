@@ -252,8 +252,10 @@ TerminalConsole::KeyResult TerminalConsole::takeByte(unsigned char byte) {
       } else if (c == 'O') {
         escape_ = Escape::SingleShift;
       } else if (c != kEscape) {
-        // Alt with a key: neither is part of the answer.
         escape_ = Escape::None;
+        // Escape alone, then Enter or Backspace: the key counts. Alt with a printable key:
+        // neither is part of the answer.
+        if (byte < 0x20 || c == kDelete) break;
       }
       return KeyResult::Editing;
     case Escape::ControlSequence:

@@ -84,7 +84,7 @@ TEST(ConcentrationTest, DividesByTheCensusOfTheMatrixAsRead) {
 }
 
 TEST(ConcentrationTest, OnlyTaxaAndCharactersInUseAreMeasured) {
-  // A store wider and longer than the counts in use: its "?" beyond them are not measured.
+  // The store is larger than the counts in use: its third taxon and character are not counted.
   Measured measured({"?0?", "?00", "?00"});
   measured.context.taxonCount = 2;
   measured.context.characterCount = 2;
