@@ -74,18 +74,21 @@ std::string randomisationLine(const std::string& name, const Json& index, int de
   return line + "\\)";
 }
 
-void expectJsonMatchesReport(const Json& json, const std::string& report) {
+void expectJsonMatchesReport(const Json& json, const std::string& report,
+                             const std::string& format) {
   EXPECT_EQ(json["program"], "qelta3");
   EXPECT_EQ(json["version"], QELTA_PROJECT_VERSION);
   EXPECT_EQ(json["data_file"], "data.txt");
-  EXPECT_EQ(json["format"], "legacy");
+  EXPECT_EQ(json["format"], format);
 
   const auto taxa = json["taxa"].size();
   const int characters = json["characters"];
   std::vector<std::string> head = {std::to_string(taxa) + " Taxa and " +
                                    std::to_string(characters) + " characters"};
   std::string title;
-  if (!json["title"].is_null()) title.append(" ").append(literal(json["title"].get<std::string>()));
+  // A legacy title keeps the blank that stands before it on the counts line.
+  if (!json["title"].is_null())
+    title.append(" ?").append(literal(json["title"].get<std::string>()));
   head.push_back(title);
   head.push_back("");
   head.push_back("Terminal Taxa");
@@ -185,7 +188,10 @@ TEST_F(JsonResultsTest, EveryGoldenRunsJsonParsesAndMatchesItsReport) {
     ASSERT_EQ(runAnalysis(parsed.options, clock, errors), kExitCompleted) << errors.str();
     const std::string text = read("results.json");
     ASSERT_TRUE(Json::accept(text)) << text;
-    expectJsonMatchesReport(Json::parse(text), read("report.txt"));
+    const std::string format = name.starts_with("nexus") ? "nexus"
+                               : name.starts_with("tnt") ? "tnt"
+                                                         : "legacy";
+    expectJsonMatchesReport(Json::parse(text), read("report.txt"), format);
   }
 }
 
