@@ -75,6 +75,26 @@ bool isSystemName(const std::string& folder) {
   return false;
 }
 
+// The descriptor a name stands for ("/dev/stdout", "/dev/fd/3", "/proc/self/fd/3"), or -1.
+// Such a name is written through that descriptor itself: opened afresh, it would start at the
+// beginning of what the shell opened, and cut a file the shell appends to.
+int descriptorOfName(const std::string& path) {
+  if (path == "/dev/stdin") return STDIN_FILENO;
+  if (path == "/dev/stdout") return STDOUT_FILENO;
+  if (path == "/dev/stderr") return STDERR_FILENO;
+  for (std::string_view prefix :
+       {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) continue;
+    int fd = 0;
+    for (std::size_t at = prefix.size(); at < path.size(); ++at) {
+      if (path[at] < '0' || path[at] > '9' || fd > 100000) return -1;
+      fd = fd * 10 + (path[at] - '0');
+    }
+    return fd;
+  }
+  return -1;
+}
+
 bool isDirectTarget(mode_t mode) {
   return S_ISCHR(mode) || S_ISFIFO(mode);
 }
@@ -100,6 +120,14 @@ bool OutputFile::open(const std::string& path, std::string& error) {
   if (path.empty()) {
     error = failure(std::strerror(ENOENT));
     return false;
+  }
+  if (const int named = descriptorOfName(path); named >= 0) {
+    fd_ = ::fcntl(named, F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0) {
+      error = failure(std::strerror(errno));
+      return false;
+    }
+    return true;
   }
   const std::size_t slash = path.rfind('/');
   const std::size_t baseStart = slash == std::string::npos ? 0 : slash + 1;

@@ -2,7 +2,8 @@
 // is written to a temporary file in the same folder and renamed over the name only once every
 // byte is written and the file closed, so a failure never leaves half a file behind and never
 // touches the file that was there before. Character devices, FIFOs and standard output ("-")
-// cannot be replaced that way and are written directly.
+// cannot be replaced that way and are written directly; so are names that stand for an open
+// descriptor ("/dev/stdout", "/dev/fd/N"), through that very descriptor.
 #pragma once
 
 #include <string>
