@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +31,8 @@ struct TemporarySlot {
 
 std::array<TemporarySlot, kSlotCount> slots;
 
+void (*writeInterrupted)() = nullptr;
+
 int claimSlot(int folderFd, const std::string& name) {
   if (name.size() >= kTemporaryNameSize) return -1;
   for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -37,6 +40,8 @@ int claimSlot(int folderFd, const std::string& name) {
     if (slot.active != 0) continue;
     slot.folderFd = folderFd;
     std::memcpy(slot.name, name.c_str(), name.size() + 1);
+    // A handler that sees the slot active must see its name whole.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     slot.active = 1;
     return static_cast<int>(i);
   }
@@ -218,6 +223,8 @@ bool OutputFile::write(std::string_view data, std::string& error) {
   }
   while (!data.empty()) {
     const ssize_t written = ::write(fd_, data.data(), data.size());
+    // A signal ends a blocked write early, with part of the data written or none.
+    if (writeInterrupted != nullptr) writeInterrupted();
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       error = failure(written < 0 ? std::strerror(errno) : "nothing could be written");
@@ -282,6 +289,10 @@ void OutputFile::discard() noexcept {
 bool writeWholeFile(const std::string& path, std::string_view contents, std::string& error) {
   OutputFile file;
   return file.open(path, error) && file.write(contents, error) && file.commit(error);
+}
+
+void setWriteInterruptHandler(void (*handler)()) {
+  writeInterrupted = handler;
 }
 
 void removeTemporaryOutputs() noexcept {

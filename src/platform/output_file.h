@@ -55,6 +55,11 @@ class OutputFile {
 // existing file at `path` is then unchanged.
 bool writeWholeFile(const std::string& path, std::string_view contents, std::string& error);
 
+// `handler` is called after every write call, before any rest is written, so that a signal
+// that ended a blocked write early (to a FIFO or terminal that is not being read, say) is acted
+// on: the break key ends the program there.
+void setWriteInterruptHandler(void (*handler)());
+
 // Removes every temporary file not yet committed. Async-signal-safe: for the handlers of the
 // signals that end the program.
 void removeTemporaryOutputs() noexcept;
