@@ -33,6 +33,10 @@ struct RunOptions {
   std::string jsonFileName;
   // Empty: no picture; "-": the standard output.
   std::string plotFileName;
+  // The matrix without the taxa that safe taxonomic reduction deletes, and the table of those
+  // taxa. Empty: not written; "-": the standard output.
+  std::string reducedFileName;
+  std::string deletionsFileName;
 };
 
 }  // namespace qelta
