@@ -216,7 +216,6 @@ class CommandLineEntry final : public RunEntry {
         return refuse("File " + *output + " is named for two outputs", kExitUsage);
       }
     }
-    if (const auto refused = refuseReductionOutputs(context)) return refused;
     context.treatment = MultistateTreatment::NotAsked;
     std::error_code error;
     if (report != kStandardOutputName && std::filesystem::exists(report, error) &&
@@ -271,33 +270,6 @@ class CommandLineEntry final : public RunEntry {
   }
 
  private:
-  // The reduced matrix and the table of deletions must not be written over the data file, the
-  // report or another output of the run, under whatever name.
-  std::optional<int> refuseReductionOutputs(const AnalysisContext& context) {
-    const auto same = [](const std::string& a, const std::string& b) {
-      if (a == b) return true;
-      std::error_code error;
-      const auto left = std::filesystem::weakly_canonical(std::filesystem::absolute(a), error);
-      if (error) return false;
-      const auto right = std::filesystem::weakly_canonical(std::filesystem::absolute(b), error);
-      return !error && left == right;
-    };
-    const std::string* const others[] = {&options_.reportFileName, &options_.jsonFileName,
-                                         &options_.plotFileName, &options_.reducedFileName};
-    for (const std::string* output : {&options_.reducedFileName, &options_.deletionsFileName}) {
-      const std::string& name = *output;
-      if (name.empty() || name == kStandardOutputName) continue;
-      if (isTheDataFile(context, name))
-        return refuse("File " + name + " is the input file", kExitUsage);
-      for (const std::string* other : others) {
-        if (other != output && !other->empty() && same(name, *other)) {
-          return refuse("File " + name + " is named for another output", kExitUsage);
-        }
-      }
-    }
-    return std::nullopt;
-  }
-
   int refuse(const std::string& message, int status) {
     errors_ << kMessagePrefix << message << '\n';
     return status;

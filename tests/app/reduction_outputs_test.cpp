@@ -208,11 +208,11 @@ TEST_F(ReductionOutputsTest, NeverWrittenOverTheDataFileTheReportOrAnotherOutput
   } cases[] = {
       {{"--reduced", "./data.txt"}, "qelta3: File ./data.txt is the input file\n"},
       {{"--deletions", "data.txt"}, "qelta3: File data.txt is the input file\n"},
-      {{"--reduced", "./report.txt"}, "qelta3: File ./report.txt is named for another output\n"},
+      {{"--reduced", "./report.txt"}, "qelta3: File ./report.txt is the report\n"},
       {{"--json", "out.json", "--deletions", "out.json"},
-       "qelta3: File out.json is named for another output\n"},
+       "qelta3: File out.json is named for two outputs\n"},
       {{"--reduced", "both.txt", "--deletions", "./both.txt"},
-       "qelta3: File ./both.txt is named for another output\n"},
+       "qelta3: File ./both.txt is named for two outputs\n"},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.errors);
