@@ -72,8 +72,10 @@ void TerminalConsole::setRestore() {
 }
 
 void TerminalConsole::takeSignals() {
-  if (!screenSignalsPending()) return;
-  const ScreenSignals signals = takeScreenSignals();
+  if (screenSignalsPending()) actOn(takeScreenSignals());
+}
+
+void TerminalConsole::actOn(const ScreenSignals& signals) {
   // A stop put the terminal back as the shell wants it; it is taken over again.
   if (signals.continued) enterTerminalMode();
   if (signals.continued || signals.resized) fitToWindow();
@@ -222,6 +224,8 @@ int TerminalConsole::nextTypedByte() {
     }
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) return -1;
+    // The wake-up pipe is drained whatever the flags say, or the wait would never block again.
+    if (count == 2 && waits[1].revents != 0) actOn(takeScreenSignals());
     if (waits[0].revents == 0) continue;
     ssize_t bytes;
     {
@@ -248,8 +252,10 @@ TerminalConsole::KeyResult TerminalConsole::takeByte(unsigned char byte) {
       } else if (c == 'O') {
         escape_ = Escape::SingleShift;
       } else if (c != kEscape) {
-        // Alt with a key: neither is part of the answer.
         escape_ = Escape::None;
+        // Escape alone, then Enter or Backspace: the key counts. Alt with a printable key:
+        // neither is part of the answer.
+        if (byte < 0x20 || c == kDelete) break;
       }
       return KeyResult::Editing;
     case Escape::ControlSequence:

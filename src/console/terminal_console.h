@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console/screen_model.h"
+#include "console/screen_signals.h"
 #include "platform/console.h"
 
 namespace qelta {
@@ -51,6 +52,7 @@ class TerminalConsole final : public Console, private ScreenModel::ScrollObserve
   void setRestore();
   // Acts on window size changes and continues since the last look.
   void takeSignals();
+  void actOn(const ScreenSignals& signals);
   void fitToWindow();
   void redrawAll();
   void showWindowTooSmall();

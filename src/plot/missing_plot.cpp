@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 
 #include "plot/cell_runs.h"
 #include "plot/svg_text.h"
@@ -19,10 +20,10 @@ namespace {
 
 constexpr double kMargin = 20;
 constexpr double kMapWidth = 960;
-constexpr double kMapHeight = 720;
+constexpr double kMapHeight = 1000;
 constexpr double kMaxCell = 14;
 constexpr double kMinCellWidth = 0.05;
-constexpr double kMinCellHeight = 1;
+constexpr double kMinCellHeight = 0.2;
 constexpr double kTitleHeight = 48;
 constexpr double kLegendHeight = 28;
 constexpr double kTickSpace = 44;
@@ -378,30 +379,79 @@ constexpr std::array<IndexText, 3> kIndexTexts{{
     {"Character concentration", "other \"?\" in the same character, per \"?\""},
 }};
 
+// The bins of a histogram: `counts[k]` replicates lie in [low + k width, low + (k + 1) width).
+struct Bins {
+  double low = 0;
+  double width = 1;
+  std::vector<std::uint32_t> counts;
+  double high() const { return low + width * static_cast<double>(counts.size()); }
+};
+
+// The sums of an index take few values on a lattice (a taxon's share is x(x - 1), always even),
+// so when the replicates' sums hold at most kMostLatticeBins lattice points each point gets a
+// bin of its own, centred on it; otherwise kBins bins of equal width span the values. Either way
+// the range also holds the observed and the expected value.
+Bins binReplicates(const IndexSummary& index, double observed, double expected) {
+  constexpr std::uint64_t kMostLatticeBins = 80;
+  const auto& sums = index.replicateSums;
+  double low = std::min(observed, expected);
+  double high = std::max(observed, expected);
+  for (const std::uint64_t sum : sums) {
+    low = std::min(low, ratio(sum, index.divisor));
+    high = std::max(high, ratio(sum, index.divisor));
+  }
+  Bins bins;
+  if (!sums.empty() && index.divisor != 0) {
+    const auto [least, most] = std::minmax_element(sums.begin(), sums.end());
+    std::uint64_t lattice = 0;
+    for (const std::uint64_t sum : sums) lattice = std::gcd(lattice, sum - *least);
+    if (lattice != 0 && (*most - *least) / lattice < kMostLatticeBins) {
+      bins.width = static_cast<double>(lattice) / index.divisor;
+      const double first = ratio(*least, index.divisor) - bins.width / 2;
+      const double before = std::max(0.0, std::ceil((first - low) / bins.width + 0.5));
+      bins.low = first - before * bins.width;
+      const double count = std::ceil((high - bins.low) / bins.width + 0.5);
+      if (before + count <= 2.0 * kMostLatticeBins) {
+        bins.counts.assign(static_cast<std::size_t>(count), 0);
+        const auto offset = static_cast<std::uint64_t>(before);
+        for (const std::uint64_t sum : sums) {
+          const std::uint64_t k = (sum - *least) / lattice + offset;
+          ++bins.counts[std::min<std::uint64_t>(k, bins.counts.size() - 1)];
+        }
+        return bins;
+      }
+    }
+  }
+  // A range too narrow to draw (all values alike) is widened relative to their size, so it
+  // stays a range when the values are large.
+  if (!(high - low > std::abs(high) * 1e-9 + 1e-9)) {
+    const double widen = std::max(0.5, std::abs(high) * 1e-6);
+    low -= widen;
+    high += widen;
+  }
+  const double pad = (high - low) * 0.05;
+  bins.low = low - pad;
+  bins.width = (high - low + 2 * pad) / kBins;
+  bins.counts.assign(kBins, 0);
+  for (const std::uint64_t sum : sums) {
+    const double at = (ratio(sum, index.divisor) - bins.low) / bins.width;
+    ++bins.counts[std::isfinite(at)
+                      ? static_cast<std::size_t>(clampTo(std::floor(at), 0, kBins - 1))
+                      : 0];
+  }
+  return bins;
+}
+
 void drawHistogram(Svg& svg, const IndexSummary& index, const IndexText& text,
                    std::uint32_t replicates, double left, double top) {
   const double observed = ratio(index.observedSum, index.divisor);
   const bool hasExpected = index.hasExpected && index.expectedDenominator != 0;
   const double expected = ratio(index.expectedNumerator, index.expectedDenominator);
-  double low = observed;
-  double high = observed;
-  for (const std::uint64_t sum : index.replicateSums) {
-    const double value = ratio(sum, index.divisor);
-    low = std::min(low, value);
-    high = std::max(high, value);
-  }
-  if (hasExpected) low = std::min(low, expected), high = std::max(high, expected);
-  if (high - low < 1e-9) low -= 0.5, high += 0.5;
-  const double pad = (high - low) * 0.05;
-  low -= pad;
-  high += pad;
-  std::vector<std::uint32_t> bins(kBins, 0);
-  for (const std::uint64_t sum : index.replicateSums) {
-    const double at = (ratio(sum, index.divisor) - low) / (high - low) * kBins;
-    ++bins[static_cast<std::size_t>(clampTo(std::floor(at), 0, kBins - 1))];
-  }
+  const Bins bins = binReplicates(index, observed, hasExpected ? expected : observed);
+  const double low = bins.low;
+  const double high = bins.high();
   const std::uint32_t tallest =
-      std::max<std::uint32_t>(1, *std::max_element(bins.begin(), bins.end()));
+      std::max<std::uint32_t>(1, *std::max_element(bins.counts.begin(), bins.counts.end()));
   const double plotTop = top + kPanelHeadingSpace;
   const double plotBottom = plotTop + kPanelHeight;
   const auto xAt = [&](double value) { return left + (value - low) / (high - low) * kPanelWidth; };
@@ -421,15 +471,18 @@ void drawHistogram(Svg& svg, const IndexSummary& index, const IndexText& text,
                  " (dashed)");
   }
   svg.buffer() += "<g transform=\"translate(" + num(left) + " " + num(plotBottom) + ") scale(" +
-                  formatCoordinate(kPanelWidth / kBins, 4) + " " +
+                  formatCoordinate(kPanelWidth / static_cast<double>(bins.counts.size()), 4) + " " +
                   formatCoordinate(-kPanelHeight / tallest, 6) + ")\">\n<path fill=\"" +
-                  std::string(kHistogramColour) + "\" d=\"" + stepOutline(bins, false) +
+                  std::string(kHistogramColour) + "\" d=\"" + stepOutline(bins.counts, false) +
                   "\"/>\n</g>\n";
   const std::string axis = "stroke=\"" + ink + "\" stroke-width=\"1\"";
   svg.line(left, plotBottom, left + kPanelWidth, plotBottom, axis);
   svg.line(left, plotTop, left, plotBottom, axis);
   const double step = niceStep(high - low);
-  for (double tick = std::ceil(low / step) * step; tick <= high; tick += step) {
+  // Counted in whole steps, so that a step below the precision of the values cannot stall.
+  const double firstTick = std::ceil(low / step) * step;
+  for (int k = 0; k < 12 && firstTick + k * step <= high; ++k) {
+    const double tick = firstTick + k * step;
     svg.line(xAt(tick), plotBottom, xAt(tick), plotBottom + 4, axis);
     svg.text(xAt(tick), plotBottom + 16, formatCoordinate(tick, 4), "text-anchor=\"middle\"");
   }

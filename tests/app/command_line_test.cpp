@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,20 @@ TEST(CommandLineTest, HelpAndVersionNeedNoOperands) {
     const ParsedCommandLine parsed = parseCommandLine({version});
     EXPECT_EQ(parsed.action, CommandLineAction::Version);
     EXPECT_EQ(parsed.text, "qelta3 " + std::string(QELTA_PROJECT_VERSION) + "\n");
+  }
+}
+
+TEST(CommandLineTest, TheManualPageHasTheVersionEveryOptionAndEveryExitStatus) {
+  std::ifstream in(QELTA_MANUAL_PAGE, std::ios::binary);
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(page.find("\"qelta3 " QELTA_PROJECT_VERSION "\""), std::string::npos);
+  EXPECT_EQ(page.find("@PROJECT_VERSION@"), std::string::npos);
+  for (const char* option :
+       {R"(\-\-force)", R"(\-\-treatment)", R"(\-\-randomise)", R"(\-\-no\-randomise)",
+        R"(\-\-replicates)", R"(\-\-seed)", R"(\-\-gaps)", R"(\-\-polymorphisms)", R"(\-\-json)",
+        R"(\-\-quiet)", R"(\-h)", R"(\-\-help)", R"(\-V)", R"(\-\-version)", ".B 0\n", ".B 1\n",
+        ".B 2\n", ".B 255\n"}) {
+    EXPECT_NE(page.find(option), std::string::npos) << option;
   }
 }
 

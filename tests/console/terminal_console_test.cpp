@@ -136,6 +136,7 @@ TEST(TerminalConsoleTest, EditingKeysWorkInsideTheAnswerAndOtherKeysAreDropped) 
        "\x1bxa\x01\x02"
        "b\x0c\r",
        "ab"},
+      {"escape alone, then backspace and enter", "abc\x1b\x7f\x1b\r", "ab"},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);

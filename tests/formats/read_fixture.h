@@ -11,8 +11,7 @@
 
 #include "formats/data_file_check.h"
 #include "matrix/analysis_context.h"
-#include "support/fixed_clock.h"
-#include "support/scripted_console.h"
+#include "support/context_fixture.h"
 #include "support/temp_dir.h"
 
 namespace qelta::testing {
@@ -21,17 +20,18 @@ class ReadTest : public ::testing::Test {
  protected:
   // Writes the bytes as a data file, opens it and checks it: the refusal, or nothing.
   std::optional<std::string> check(const std::string& bytes, ReadOptions options = {}) {
-    context_ = std::make_unique<AnalysisContext>(console_, clock_);
-    context_->readOptions = options;
+    fixture_ = std::make_unique<ContextFixture>();
+    AnalysisContext& context = fixture_->context();
+    context.readOptions = options;
     const std::string name = folder_.write("data" + std::to_string(files_++) + ".dat", bytes);
-    EXPECT_TRUE(context_->dataFile.open(name));
-    return checkDataFile(*context_);
+    EXPECT_TRUE(context.dataFile.open(name));
+    return checkDataFile(context);
   }
   // Checks the bytes and expects them accepted.
   const AnalysisContext& accepted(const std::string& bytes, ReadOptions options = {}) {
     const auto refusal = check(bytes, options);
     EXPECT_EQ(refusal, std::nullopt);
-    return *context_;
+    return fixture_->context();
   }
 
   // The cells of every taxon, a row a line, polymorphic and uncertain cells as "(..)" and
@@ -72,9 +72,7 @@ class ReadTest : public ::testing::Test {
   }
 
   TempDir folder_;
-  ScriptedConsole console_;
-  FixedClock clock_;
-  std::unique_ptr<AnalysisContext> context_;
+  std::unique_ptr<ContextFixture> fixture_;
   int files_ = 0;
 };
 

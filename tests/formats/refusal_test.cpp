@@ -8,6 +8,7 @@
 #include "app/dialogue.h"
 #include "formats/read_fixture.h"
 #include "support/case_names.h"
+#include "support/context_fixture.h"
 #include "support/in_temp_dir.h"
 
 namespace qelta {
@@ -126,13 +127,12 @@ class DialogueRefusalTest : public testing::InTempDir,
 TEST_P(DialogueRefusalTest, LeavesTheDialogueAskingAgain) {
   const std::string bad = write("bad.nex", GetParam().bytes);
   const std::string good = write("good.nex", nexus("", kGoodRows));
-  testing::ScriptedConsole console({bad, good});
-  testing::FixedClock clock;
-  AnalysisContext context(console, clock);
+  testing::ContextFixture fixture({bad, good});
+  AnalysisContext& context = fixture.context();
   ASSERT_TRUE(openDataFile(context));
   EXPECT_EQ(context.dataFileName, good);
   EXPECT_EQ(context.taxonCount, 3);
-  EXPECT_EQ(console.dialogue(),
+  EXPECT_EQ(fixture.console().dialogue(),
             "[prompt]Enter Input File Name: " + bad + "\nError in Input file " + bad + " - " +
                 GetParam().message +
                 "\nPress Control-Break to abort or\nEnter Input File Name: " + good + "\n");

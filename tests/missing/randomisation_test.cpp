@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "matrix/analysis_context.h"
-#include "support/fixed_clock.h"
-#include "support/scripted_console.h"
+#include "support/context_fixture.h"
 
 namespace qelta {
 namespace {
@@ -22,27 +21,18 @@ namespace {
 constexpr std::uint64_t kSeed = 12345;
 
 struct Tested {
-  testing::ScriptedConsole console;
-  testing::FixedClock clock;
-  std::unique_ptr<AnalysisContext> context = std::make_unique<AnalysisContext>(console, clock);
+  testing::ContextFixture fixture;
+  AnalysisContext* const context = &fixture.context();
   std::vector<std::uint32_t> progress;
 
   // The matrix as read, its census total and its observed indices, as the run leaves them.
   explicit Tested(const std::vector<std::string>& rows, unsigned threads = 1) {
     AnalysisContext& c = *context;
-    c.taxonCount = static_cast<std::uint16_t>(rows.size());
-    c.characterCount = static_cast<std::uint16_t>(rows.front().size());
-    c.matrix.resize(c.taxonCount, c.characterCount);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      for (std::size_t j = 0; j < rows[i].size(); ++j) {
-        c.matrix.setSymbol(static_cast<int>(i + 1), static_cast<int>(j + 1), rows[i][j]);
-        if (rows[i][j] == kMissing) ++c.originalCensus.totalMissing;
-      }
-    }
+    testing::setRows(c, rows);
+    for (const std::string& row : rows) c.originalCensus.totalMissing += testing::missingIn(row);
     for (int j = 1; j <= c.characterCount; ++j) c.matrix.setType(j, CharacterType::Unordered);
     computeConcentrationIndices(c);
     c.threads = threads;
-    c.reportFile.openInMemory();
   }
 
   std::string run() {
@@ -401,7 +391,7 @@ TEST(RandomisationTest, FillsTheResultAndLeavesTheMatrixAsItWas) {
     EXPECT_EQ(std::string(tested.context->matrix.row(static_cast<int>(i + 1)), 10), rows[i]);
   }
   EXPECT_EQ(tested.context->matrix.type(10), CharacterType::Unordered);
-  EXPECT_EQ(tested.console.transcript(), "");
+  EXPECT_EQ(tested.fixture.console().transcript(), "");
 }
 
 TEST(RandomisationTest, ThreadsAsAskedOrEveryCoreForWorkWorthIt) {

@@ -192,6 +192,19 @@ TEST(MissingPlotTest, HistogramBarsHoldEveryReplicate) {
   EXPECT_DOUBLE_EQ(areaUnder(outline), 22.0);
 }
 
+TEST(MissingPlotTest, HistogramOfExtremeSumsEnds) {
+  PlotInput input = threeByFour();
+  input.randomisation = testing::randomisationOf(3);
+  auto& index = input.randomisation->indices[0];
+  index.divisor = 1;
+  index.replicateSums = {UINT64_MAX, UINT64_MAX - 1, 0};
+  index.observedSum = UINT64_MAX;
+  input.randomisation->indices[1].replicateSums = {UINT64_MAX - 2, UINT64_MAX};
+  input.randomisation->indices[1].divisor = 1;
+  input.randomisation->indices[1].observedSum = UINT64_MAX;
+  EXPECT_EQ(testing::xmlProblems(renderMissingPlot(input)), "");
+}
+
 TEST(MissingPlotTest, CharacterTicksEveryTenOrFifty) {
   const auto ticksOf = [](std::uint32_t m) {
     PlotInput input = testing::plotOf({"A", "B"}, {std::string(m, '.'), std::string(m, '?')});

@@ -94,24 +94,33 @@ TEST(LegacyMatrixTest, CellThatCannotBeWrittenIsRefused) {
             "written as a symbol of a legacy data file");
 }
 
+constexpr const char* kTntStates = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+
 struct RoundTripCase {
   const char* name;
+  DataFormat format;
   std::vector<std::string> rows;
   std::vector<std::uint16_t> taxa;
   std::string title;
   bool ordered;
+  std::string alphabet = "012345";
+  std::vector<std::string> names = {};
+  std::vector<CellSet> cellSets = {};
 };
 
 void PrintTo(const RoundTripCase& test, std::ostream* out) {
   *out << test.name;
 }
 
-class LegacyRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
+class RoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
-TEST_P(LegacyRoundTripTest, ReadsBackCellForCell) {
+TEST_P(RoundTripTest, ReadsBackCellForCell) {
   const RoundTripCase& test = GetParam();
-  Source source(test.rows, DataFormat::Legacy);
+  Source source(test.rows, test.format);
   source.description.title = test.title;
+  source.description.alphabet = test.alphabet;
+  source.description.cellSets = test.cellSets;
+  if (!test.names.empty()) source.description.taxonNames = test.names;
   if (test.ordered) {
     source.description.declaresOrdering = true;
     for (std::uint16_t c = 1; c <= source.characterCount; ++c) {
@@ -119,32 +128,83 @@ TEST_P(LegacyRoundTripTest, ReadsBackCellForCell) {
                                                             : CharacterType::Unordered);
     }
   }
-  const auto back = readBack(source.render(test.taxa));
-  ASSERT_TRUE(back->complete);
+  const std::string written = source.render(test.taxa);
+  const auto back = readBack(written);
+  ASSERT_TRUE(back->complete) << back->refusal << "\n" << written;
   const AnalysisContext& read = back->context;
+  EXPECT_EQ(read.description.format, test.format);
   ASSERT_EQ(read.taxonCount, test.taxa.size());
   ASSERT_EQ(read.characterCount, source.characterCount);
   for (std::size_t k = 0; k < test.taxa.size(); ++k) {
-    EXPECT_EQ(back->cells(static_cast<int>(k + 1)), test.rows[test.taxa[k] - 1U]);
+    std::string expected;
+    for (int c = 1; c <= source.characterCount; ++c) {
+      expected +=
+          testing::ReadBack::cellText(source.description, source.matrix->symbol(test.taxa[k], c));
+    }
+    EXPECT_EQ(back->row(static_cast<int>(k + 1)), expected);
     EXPECT_EQ(read.description.taxonNames[k], source.description.taxonNames[test.taxa[k] - 1U]);
   }
-  EXPECT_EQ(read.description.title, test.title);
+  EXPECT_EQ(read.description.title, test.format == DataFormat::Nexus ? "" : test.title);
   EXPECT_EQ(read.description.declaresOrdering, test.ordered);
   EXPECT_EQ(read.description.declaredTypes, source.description.declaredTypes);
 }
 
 const RoundTripCase kRoundTrips[] = {
-    {"binary_with_title", {"0101", "0?01", "1100"}, {1, 3}, " A title", false},
-    {"other_symbols_and_ordering", {"0A-2?5", "x2?10Z", "5-4?3#"}, {2, 3}, "", true},
-    {"one_taxon_left", {"012", "012"}, {1}, "\tTabbed title", true},
-    {"long_rows",
+    {"legacy_binary_with_title",
+     DataFormat::Legacy,
+     {"0101", "0?01", "1100"},
+     {1, 3},
+     " A title",
+     false},
+    {"legacy_other_symbols_and_ordering",
+     DataFormat::Legacy,
+     {"0A-2?5", "x2?10Z", "5-4?3#"},
+     {2, 3},
+     "",
+     true},
+    {"legacy_one_taxon_left", DataFormat::Legacy, {"012", "012"}, {1}, "\tTabbed title", true},
+    {"legacy_long_rows",
+     DataFormat::Legacy,
      {std::string(600, '3'), std::string(300, '?') + std::string(300, '1')},
      {1, 2},
      "",
      true},
+    {"nexus_sets_gaps_and_ordering",
+     DataFormat::Nexus,
+     {"01\x80-", "1?2\x81", "0111", "2\x81\x80?"},
+     {1, 2, 4},
+     "",
+     true,
+     "012",
+     {"Carabus", "Homo sapiens", "Apis", "O'Brien"},
+     {{false, 0b011}, {true, 0b110}}},
+    {"nexus_plain",
+     DataFormat::Nexus,
+     {"01", "10", "1?"},
+     {2, 3},
+     "",
+     false,
+     "01",
+     {"a", "B_c", "123"}},
+    {"tnt_title_polymorphism_and_ccode",
+     DataFormat::Tnt,
+     {"0A\x80-", "V?1\x80", "0000"},
+     {1, 2},
+     "Ants and bees",
+     true,
+     kTntStates,
+     {"Formica", "Apis", "Bombus"},
+     {{false, 0b1000000000000000000000000000011}}},
+    {"tnt_decimal_states",
+     DataFormat::Tnt,
+     {"0123456789", "9876543210"},
+     {2},
+     "",
+     false,
+     kTntStates},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, LegacyRoundTripTest, ::testing::ValuesIn(kRoundTrips),
+INSTANTIATE_TEST_SUITE_P(Cases, RoundTripTest, ::testing::ValuesIn(kRoundTrips),
                          qelta::testing::CaseName());
 
 TEST(NexusMatrixTest, DeclaredFormatSetsAndTypeSet) {

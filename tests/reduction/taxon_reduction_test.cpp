@@ -164,13 +164,16 @@ const EquivalentEntry* findEntry(const EquivalenceTable& table, int i, int j) {
   return nullptr;
 }
 
+constexpr DataFormat kFormats[] = {DataFormat::Legacy, DataFormat::Nexus, DataFormat::Tnt};
+
 TEST(TaxonReductionTest, RandomMatricesFollowTheRule) {
   std::mt19937 generator(20261222);
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 120; ++round) {
     const int taxa = std::uniform_int_distribution<int>(1, 12)(generator);
     const int characters = std::uniform_int_distribution<int>(1, 6)(generator);
-    // Few symbols and many "?" make for many equivalents.
-    const std::string symbols = round % 2 == 0 ? "01??" : "0?";
+    // Few symbols and many "?" make for many equivalents; gaps and polymorphisms now and then.
+    static const std::string kSymbols[] = {"01??", "0?", "01?-\x80"};
+    const std::string& symbols = kSymbols[round % 3];
     std::vector<std::string> rows(static_cast<std::size_t>(taxa));
     for (std::string& row : rows) {
       for (int c = 0; c < characters; ++c) {
@@ -215,16 +218,28 @@ TEST(TaxonReductionTest, RandomMatricesFollowTheRule) {
       }
     }
 
+    // The reduced matrix in each format reads back as the retained rows.
     const AnalysisContext& context = fixture.context();
+    MatrixDescription description = context.description;
+    description.format = kFormats[round % 3];
+    if (description.format != DataFormat::Legacy) description.cellSets = {{false, 0b11}};
+    if (description.format == DataFormat::Nexus) description.alphabet = "01";
+    if (description.format == DataFormat::Tnt) {
+      description.alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+    }
     std::string error;
     const std::optional<std::string> reduced = renderReducedMatrix(
-        {context.matrix, context.characterCount, context.description, reduction.retained}, error);
+        {context.matrix, context.characterCount, description, reduction.retained}, error);
     ASSERT_TRUE(reduced.has_value()) << error;
     const auto back = testing::readBack(*reduced);
-    ASSERT_TRUE(back->complete);
+    ASSERT_TRUE(back->complete) << back->refusal << "\n" << *reduced;
     ASSERT_EQ(back->context.taxonCount, reduction.retained.size());
     for (std::size_t k = 0; k < reduction.retained.size(); ++k) {
-      EXPECT_EQ(back->cells(static_cast<int>(k + 1)), rows[reduction.retained[k] - 1U]);
+      std::string retainedRow;
+      for (const char cell : rows[reduction.retained[k] - 1U]) {
+        retainedRow += testing::ReadBack::cellText(description, cell);
+      }
+      EXPECT_EQ(back->row(static_cast<int>(k + 1)), retainedRow);
     }
   }
 }
