@@ -17,6 +17,9 @@ constexpr std::size_t kNameLength = 40;
 // A word longer than a data file number may be is no number; one more character tells.
 constexpr std::size_t kLongestNumber = 32;
 
+// The two empty rows under the banner: a warning about the data file shown there stays in
+// sight while the prompt area below is cleared for the next questions.
+constexpr Region kWarningArea{1, 12, 80, 13};
 constexpr std::string_view kBannerRule = "       ?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=?=? ";
 constexpr std::string_view kPressBreakOr = "Press Control-Break to abort or";
 constexpr std::string_view kInputEnded =
@@ -86,6 +89,14 @@ void refuseDataFile(AnalysisContext& context, const std::string& name, std::stri
   context.characterCount = 0;
 }
 
+void showReadWarnings(AnalysisContext& context) {
+  if (context.description.warnings.empty()) return;
+  context.console.openRegion(kWarningArea);
+  for (const std::string& warning : context.description.warnings) {
+    context.console.writeLine(warning);
+  }
+}
+
 }  // namespace
 
 void showBanner(AnalysisContext& context) {
@@ -134,6 +145,7 @@ bool openDataFile(AnalysisContext& context) {
       continue;
     }
     context.dataFileName = name;
+    showReadWarnings(context);
     return true;
   }
 }

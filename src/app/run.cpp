@@ -169,14 +169,18 @@ class CommandLineEntry final : public RunEntry {
       return refuse("File " + data + (notRegular ? " is not a regular file" : " does not exist"),
                     kExitUsage);
     }
+    // A NEXUS or TNT file is read whole by the check, with the read options applied.
+    context.readOptions = options_.readOptions;
     const std::string why = dataFileRefusal(context);
     if (context.dataFile.readFailed())
       return refuse("File " + data + " cannot be read", kExitUsage);
     if (!why.empty()) {
       return refuse("Error in Input file " + data + " - " + why, kExitUsage);
     }
+    for (const std::string& warning : context.description.warnings) {
+      errors_ << kMessagePrefix << warning << '\n';
+    }
     context.dataFileName = data;
-    context.readOptions = options_.readOptions;
     context.replicates = options_.replicates;
     context.seed = options_.seed ? *options_.seed : context.clock.seed();
 

@@ -23,9 +23,16 @@ std::optional<std::string> checkLegacyFile(AnalysisContext& context) {
   } catch (const ReadError& error) {
     return error.message;
   }
-  if (const int taxon = firstIncompleteTaxon(context); taxon != 0) {
-    return "the file ends before the states of taxon " + std::to_string(taxon);
+  RowScan scan = scanRows(context);
+  if (scan.incompleteTaxon != 0) {
+    std::string why =
+        "the file ends before the states of taxon " + std::to_string(scan.incompleteTaxon);
+    if (scan.shortTaxon != 0 && scan.shortTaxon < scan.incompleteTaxon) {
+      why += "; taxon " + std::to_string(scan.shortTaxon) + " may be short of states";
+    }
+    return why;
   }
+  context.description.warnings = std::move(scan.warnings);
   return std::nullopt;
 }
 

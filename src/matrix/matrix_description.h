@@ -47,6 +47,9 @@ struct MatrixDescription {
   bool declaresOrdering = false;
   // Per character (character j at j - 1) when the file declares ordering, else empty.
   std::vector<CharacterType> declaredTypes;
+  // Doubts about a file that is read all the same, one line each, shown to the user before the
+  // run goes on.
+  std::vector<std::string> warnings;
 
   // The set a cell stands for, if it stands for one.
   const CellSet* cellSet(char cell) const {

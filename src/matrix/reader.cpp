@@ -15,6 +15,9 @@ constexpr std::size_t kTitleLength = 80;
 constexpr std::size_t kOrderedKeywordLength = 7;
 constexpr std::string_view kOrderedKeyword = "ordered";
 constexpr char kGap = '-';
+// A word quoted in a warning is cut to this length, and looked at no further than this.
+constexpr std::size_t kShownWordLength = 40;
+constexpr std::size_t kLookedAtWord = 4096;
 constexpr std::string_view kPressBreak = "Press Control-Break to abort";
 // A name is echoed in pieces of this size, so that a name as long as the file costs no memory.
 constexpr std::size_t kEchoPiece = 4096;
@@ -64,12 +67,94 @@ bool readName(DataFile& file, Echo&& echo) {
 }
 
 // The next state symbol of a row: blanks, tabs and line ends (empty lines too) are passed over.
-char readSymbol(DataFile& file) {
+// `lineStart` tells a symbol that stands first on its line, right after a line end.
+char readSymbol(DataFile& file, bool& lineStart) {
+  lineStart = false;
   for (;;) {
-    while (file.atLineEnd() && !file.atFileEnd()) file.nextLine();
+    while (file.atLineEnd() && !file.atFileEnd()) {
+      file.nextLine();
+      lineStart = true;
+    }
     const char c = file.readChar();
     if (!isBlank(c)) return c;
+    lineStart = false;
   }
+}
+
+char readSymbol(DataFile& file) {
+  bool lineStart = false;
+  return readSymbol(file, lineStart);
+}
+
+bool isStateOrMissing(char c) {
+  return (c >= '0' && c <= '5') || c == kMissing;
+}
+
+// The line (from 1) of the byte at `position`; the file is left where it was.
+std::uint64_t lineAt(DataFile& file, std::uint64_t position) {
+  const std::uint64_t back = file.position();
+  std::uint64_t line = 1;
+  char previous = 0;
+  if (file.seek(0)) {
+    while (file.position() < position && !file.atFileEnd()) {
+      const char c = file.readChar();
+      if (c == '\r' || (c == '\n' && previous != '\r')) ++line;
+      previous = c;
+    }
+  }
+  file.seek(back);
+  return line;
+}
+
+// The rest of the word that `first` begins, up to a blank or the line end; `strange` tells
+// whether it holds a character that is neither a state nor "?". The file is not moved on.
+std::string wordFrom(DataFile& file, char first, std::size_t& length, bool& strange) {
+  const std::uint64_t back = file.position();
+  std::string word(1, first);
+  length = 1;
+  strange = !isStateOrMissing(first);
+  while (!file.atLineEnd() && length < kLookedAtWord) {
+    const char c = file.readChar();
+    if (isBlank(c)) break;
+    ++length;
+    strange = strange || !isStateOrMissing(c);
+    if (word.size() < kShownWordLength) word.push_back(c);
+  }
+  file.seek(back);
+  return word;
+}
+
+// A row whose states run onto a line that begins with a word holding a letter or another
+// symbol that is no state may have taken in the next taxon's name: the user is warned once.
+void checkShortRow(DataFile& file, char symbol, int taxon, RowScan& scan) {
+  std::size_t length = 0;
+  bool strange = false;
+  const std::string word = wordFrom(file, symbol, length, strange);
+  if (length < 2 || !strange) return;
+  scan.shortTaxon = taxon;
+  scan.warnings.push_back("Warning: taxon " + std::to_string(taxon) +
+                          " may be short of states; its row goes on at line " +
+                          std::to_string(lineAt(file, file.position() - 1)) + " with '" + word +
+                          "'");
+}
+
+// After the m-th symbol of a row: text there that begins with a state or "?" looks like more
+// states than the counts announce. True when it warned.
+bool checkLongRow(DataFile& file, int taxon, int characters, RowScan& scan) {
+  while (!file.atLineEnd() && !file.atFileEnd()) {
+    const char c = file.readChar();
+    if (isBlank(c)) continue;
+    if (!isStateOrMissing(c)) return false;
+    std::size_t length = 0;
+    bool strange = false;
+    const std::string word = wordFrom(file, c, length, strange);
+    scan.warnings.push_back("Warning: taxon " + std::to_string(taxon) + " may have more than " +
+                            std::to_string(characters) + " states; its row goes on at line " +
+                            std::to_string(lineAt(file, file.position() - 1)) + " with '" + word +
+                            "'");
+    return true;
+  }
+  return false;
 }
 
 // Echoes a name to the report in pieces, and keeps it without the blank or tab that ends it.
@@ -267,26 +352,40 @@ bool readCounts(AnalysisContext& context) {
   return !taxaFailed && !charactersFailed;
 }
 
-int firstIncompleteTaxon(AnalysisContext& context) {
+RowScan scanRows(AnalysisContext& context) {
   DataFile& file = context.dataFile;
   const std::uint64_t start = file.position();
   const int taxa = taxaInStore(context);
   const int characters = charactersInStore(context);
-  int incomplete = 0;
+  RowScan scan;
+  bool longRowSeen = false;
   bool present = false;
   readTitle(file, present);
-  for (int taxon = 1; taxon <= taxa && incomplete == 0; ++taxon) {
+  for (int taxon = 1; taxon <= taxa && scan.incompleteTaxon == 0; ++taxon) {
     bool cut = readName(file, [](char) {});
     for (int counter = 0; counter < characters && !cut; ++counter) {
-      cut = readSymbol(file) == kEndOfFile;
+      bool lineStart = false;
+      const char symbol = readSymbol(file, lineStart);
+      cut = symbol == kEndOfFile;
+      if (!cut && lineStart && counter > 0 && scan.shortTaxon == 0) {
+        checkShortRow(file, symbol, taxon, scan);
+      }
     }
-    if (cut) incomplete = taxon;
+    if (cut) {
+      scan.incompleteTaxon = taxon;
+    } else if (!longRowSeen) {
+      longRowSeen = checkLongRow(file, taxon, characters, scan);
+    }
     file.nextLine();
   }
   context.description.format = DataFormat::Legacy;
-  if (incomplete == 0) describeOrderedList(file, characters, context.description);
+  if (scan.incompleteTaxon == 0) describeOrderedList(file, characters, context.description);
   file.seek(start);
-  return incomplete;
+  return scan;
+}
+
+int firstIncompleteTaxon(AnalysisContext& context) {
+  return scanRows(context).incompleteTaxon;
 }
 
 bool readMatrix(AnalysisContext& context, ReaderQuestions& questions) {

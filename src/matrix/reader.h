@@ -3,6 +3,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "matrix/character_matrix.h"
 
@@ -25,10 +27,21 @@ class ReaderQuestions {
 // Reads n and m; false when either is not a whole number.
 bool readCounts(AnalysisContext& context);
 
-// Reads ahead from just after the counts without changing what readMatrix will read: 0 when
-// all n rows hold their m symbols, else the number of the first taxon whose row is cut short.
-// For a complete file it also records in context.description whether the file declares
-// ordering, and which characters, so that the treatment can be chosen before it is asked.
+// What reading ahead through the rows of a legacy file finds.
+struct RowScan {
+  // The first taxon whose row the end of the file cuts short, or 0.
+  int incompleteTaxon = 0;
+  // The first taxon whose row runs onto a line that looks like the next taxon's, or 0.
+  int shortTaxon = 0;
+  // At most one line about a row that may be short and one about a row that may be long.
+  std::vector<std::string> warnings;
+};
+
+// Reads ahead from just after the counts without changing what readMatrix will read. For a
+// complete file it also records in context.description whether the file declares ordering,
+// and which characters, so that the treatment can be chosen before it is asked.
+RowScan scanRows(AnalysisContext& context);
+// scanRows for its first incomplete taxon alone.
 int firstIncompleteTaxon(AnalysisContext& context);
 
 // Writes the report head, fills the matrix, its types and the title and names of

@@ -382,7 +382,10 @@ std::vector<HostileCase> hostileCases() {
        .data = "2 3\r\nA 010" + std::string(kTenMegabytes, '1') + "\r\nB 011\r\n",
        .answers = {"data.txt", "report.txt"},
        .status = kExitCompleted,
-       .dialogue = named() + kFinished,
+       .dialogue = "[prompt]" + askData("data.txt") +
+                   "[region 1,12-80,13]Warning: taxon 1 may have more than 3 states; its row goes "
+                   "on at line 2 with '" +
+                   std::string(40, '1') + "'\n[prompt]" + askReport("report.txt") + kFinished,
        .reportHead = plainHead()},
       {.what = "a 10 MB typed name",
        .data = kPlain,

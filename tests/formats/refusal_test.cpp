@@ -143,5 +143,31 @@ INSTANTIATE_TEST_SUITE_P(BadFiles, RefusalTest, ::testing::ValuesIn(kRefusals),
 INSTANTIATE_TEST_SUITE_P(BadFiles, DialogueRefusalTest, ::testing::ValuesIn(kRefusals),
                          testing::CaseName());
 
+using LegacyDialogueTest = testing::InTempDir;
+
+TEST_F(LegacyDialogueTest, AWarnedFileIsTakenWithTheWarningAboveThePrompt) {
+  write("data.txt", "3 4\r\nAlpha 0101\r\nBeta 011\r\nGamma 1100\r\nDelta 0000\r\n");
+  testing::ScriptedConsole console({"data.txt"});
+  testing::FixedClock clock;
+  AnalysisContext context(console, clock);
+  ASSERT_TRUE(openDataFile(context));
+  EXPECT_EQ(console.dialogue(),
+            "[prompt]Enter Input File Name: data.txt\n[region 1,12-80,13]Warning: taxon 2 may be "
+            "short of states; its row goes on at line 4 with 'Gamma'\n");
+}
+
+TEST_F(LegacyDialogueTest, AFileEndingEarlyAfterAWarningSaysWhichTaxonMayBeShort) {
+  write("data.txt", "3 4\r\nAlpha 0101\r\nBeta 011\r\nGamma 1100\r\n");
+  write("good.txt", "1 1\r\nA 0\r\n");
+  testing::ScriptedConsole console({"data.txt", "good.txt"});
+  testing::FixedClock clock;
+  AnalysisContext context(console, clock);
+  ASSERT_TRUE(openDataFile(context));
+  EXPECT_EQ(console.dialogue(),
+            "[prompt]Enter Input File Name: data.txt\nError in Input file data.txt - the file ends "
+            "before the states of taxon 3; taxon 2 may be short of states\nPress Control-Break to "
+            "abort or\nEnter Input File Name: good.txt\n");
+}
+
 }  // namespace
 }  // namespace qelta

@@ -610,5 +610,70 @@ TEST_F(ReaderTest, PutsItsQuestionsToWhatItIsHanded) {
             "Input file error - ordered command expected\nPress Control-Break to abort\n");
 }
 
+struct WarningCase {
+  const char* name;
+  std::string bytes;
+  int incomplete;
+  int shortTaxon;
+  std::vector<std::string> warnings;
+};
+
+class WarningTest : public ReaderTest, public ::testing::WithParamInterface<WarningCase> {};
+
+// The warnings leave the reading as it was: the same report and cells as without the look.
+TEST_P(WarningTest, WarnsOfRowsThatLookShortOrLong) {
+  const WarningCase& c = GetParam();
+  Reading reading({});
+  AnalysisContext& context = reading.context;
+  ASSERT_TRUE(context.dataFile.open(folder_.write(c.bytes)));
+  ASSERT_TRUE(readCounts(context));
+  const RowScan scan = scanRows(context);
+  EXPECT_EQ(scan.incompleteTaxon, c.incomplete);
+  EXPECT_EQ(scan.shortTaxon, c.shortTaxon);
+  EXPECT_EQ(scan.warnings, c.warnings);
+  const auto checked = read(c.bytes);
+  const auto unchecked = read(c.bytes, {}, false);
+  EXPECT_EQ(checked->report(), unchecked->report());
+  EXPECT_EQ(checked->cells(1), unchecked->cells(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WarningTest,
+    ::testing::Values(
+        WarningCase{"NoneForWrappedStates", "2 4\r\nAlpha 01\r\n?1\r\nBeta\r\n0101\r\n", 0, 0, {}},
+        WarningCase{"ShortRowRunsOntoAName",
+                    "3 4\r\nAlpha 0101\r\nBeta 011\r\nGamma 1100\r\nDelta 0000\r\n",
+                    0,
+                    2,
+                    {"Warning: taxon 2 may be short of states; its row goes on at line 4 with "
+                     "'Gamma'"}},
+        WarningCase{"OneLetterIsNoWord", "2 4\r\nAlpha 011\r\nG\r\nB 1100\r\n", 0, 0, {}},
+        WarningCase{"IndentedLineIsNoName",
+                    "3 4\r\nAlpha 011\r\n Gamma 1100\r\nDelta 0000\r\nEps 0000\r\n",
+                    0,
+                    0,
+                    {}},
+        WarningCase{"LongRow",
+                    "2 4 title\r\nAlpha 0101 1\r\nBeta 0011 x\r\n",
+                    0,
+                    0,
+                    {"Warning: taxon 1 may have more than 4 states; its row goes on at line 2 "
+                     "with '1'"}},
+        WarningCase{"OneOfEachKind",
+                    "4 2\r\nA 0\r\nBx 1\r\nC 0?1\r\nD 11 ?\r\nE 00\r\n",
+                    0,
+                    1,
+                    {"Warning: taxon 1 may be short of states; its row goes on at line 3 with "
+                     "'Bx'",
+                     "Warning: taxon 2 may have more than 2 states; its row goes on at line 4 "
+                     "with '1'"}},
+        WarningCase{"FileEndsAfterAShortRow",
+                    "3 4\r\nAlpha 0101\r\nBeta 011\r\nGamma 1100\r\n",
+                    3,
+                    2,
+                    {"Warning: taxon 2 may be short of states; its row goes on at line 4 with "
+                     "'Gamma'"}}),
+    CaseName());
+
 }  // namespace
 }  // namespace qelta
