@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "app/command_line.h"
@@ -33,6 +34,7 @@ namespace qelta {
 namespace {
 
 constexpr std::string_view kMessagePrefix = "qelta3: ";
+constexpr std::string_view kOutOfMemory = "Out of memory - run abandoned";
 
 // How a run meets its user.
 class RunEntry {
@@ -49,8 +51,9 @@ class RunEntry {
   virtual bool answerRandomisationQuestion(AnalysisContext& context) = 0;
   // Runs the randomisation test, showing its progress.
   virtual void testByRandomisation(AnalysisContext& context) = 0;
-  // The data file could not be read whole (`why` says so): tells it and gives the exit status.
-  virtual int dataFileFailed(AnalysisContext& context, const std::string& why) = 0;
+  // The run cannot go on (the data file could not be read whole, memory ran out: `why` says
+  // so): tells it and gives the exit status.
+  virtual int runFailed(AnalysisContext& context, const std::string& why) = 0;
   // The report could not be written whole: tells so and gives the exit status.
   virtual int reportFailed(AnalysisContext& context) = 0;
   // The report is complete: the last outputs and the exit status.
@@ -76,7 +79,7 @@ class DialogueEntry final : public RunEntry {
     ReplicateCounter counter(context.console, context.replicates);
     runRandomisationTest(context, std::ref(counter));
   }
-  int dataFileFailed(AnalysisContext& context, const std::string& why) override {
+  int runFailed(AnalysisContext& context, const std::string& why) override {
     context.console.endLine();
     context.console.writeLine(why);
     return kExitReportFailed;
@@ -230,7 +233,7 @@ class CommandLineEntry final : public RunEntry {
     runRandomisationTest(context, std::ref(line));
   }
 
-  int dataFileFailed(AnalysisContext&, const std::string& why) override {
+  int runFailed(AnalysisContext&, const std::string& why) override {
     return refuse(why, kExitReportFailed);
   }
 
@@ -257,14 +260,14 @@ class CommandLineEntry final : public RunEntry {
   bool showProgress_;
 };
 
-int runSequence(AnalysisContext& context, RunEntry& entry) {
+int runPhases(AnalysisContext& context, RunEntry& entry) {
   ReportFile& report = context.reportFile;
 
   context.originalListingPending = true;
   if (const auto status = entry.openFiles(context)) return *status;
   if (!entry.readMatrix(context)) return kExitAbandoned;
   if (const std::string why = dataFileReadFailure(context); !why.empty()) {
-    return entry.dataFileFailed(context, why);
+    return entry.runFailed(context, why);
   }
   context.dataFile.close();
   if (entry.keepsMatrixAsRead()) context.matrixAsRead = context.matrix;
@@ -298,6 +301,17 @@ int runSequence(AnalysisContext& context, RunEntry& entry) {
 
   if (!report.close()) return entry.reportFailed(context);
   return entry.finish(context);
+}
+
+// Out of memory, the report is given up and the run ends with a message rather than by an
+// uncaught exception, which would leave the temporary report behind.
+int runSequence(AnalysisContext& context, RunEntry& entry) {
+  try {
+    return runPhases(context, entry);
+  } catch (const std::bad_alloc&) {
+    context.reportFile.discard();
+    return entry.runFailed(context, std::string(kOutOfMemory));
+  }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 
 #include "platform/output_file.h"
 
@@ -103,6 +105,28 @@ extern "C" void restoreAtExit() {
   removeTemporaryOutputs();
 }
 
+// An exception that leaves a thread ends the program here: out of memory is a failed run like
+// any other, anything else a fault; either way the terminal and the files come first.
+[[noreturn]] void onTerminate() {
+  restoreNow();
+  removeTemporaryOutputs();
+  bool outOfMemory = false;
+  if (const std::exception_ptr current = std::current_exception()) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    } catch (...) {
+    }
+  }
+  constexpr std::string_view kOutOfMemory = "\nqelta3: Out of memory - run abandoned\n";
+  constexpr std::string_view kFault = "\nqelta3: internal error - run abandoned\n";
+  const std::string_view message = outOfMemory ? kOutOfMemory : kFault;
+  writeAll(STDERR_FILENO, message.data(), message.size());
+  if (outOfMemory) _exit(1);
+  std::abort();
+}
+
 void restoreAtExitOnce() {
   static bool registered = false;
   if (!registered) std::atexit(restoreAtExit);
@@ -113,6 +137,7 @@ void restoreAtExitOnce() {
 
 void installBreakKey() {
   restoreAtExitOnce();
+  std::set_terminate(onTerminate);
   // No SA_RESTART: a read the handler does not end should come back rather than block on.
   handle(SIGINT, onBreakKey, 0);
   for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) handle(signal, onEndingSignal, 0);

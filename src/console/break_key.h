@@ -4,7 +4,9 @@
 // SIGTERM, SIGHUP and SIGQUIT end it at once by that same signal, and Control-Z (SIGTSTP) stops
 // it; either way the terminal is put back first and no temporary output file is left behind.
 // A closed output pipe and the file-size limit (SIGPIPE, SIGXFSZ) are failed writes like any
-// other, not signals that end the program.
+// other, not signals that end the program. An exception that escapes a thread (memory running
+// out in a worker, say) ends the program with the terminal restored and no temporary file left:
+// out of memory with a message and status 1.
 #pragma once
 
 #include <termios.h>

@@ -1,7 +1,8 @@
 // The break key: a break while the program computes ends it at the next console operation, with
 // status 255; the work in between is not cut off. The ending signals put the terminal back,
 // remove temporary output files and end the program by the same signal; a stop puts the
-// terminal back and can be continued, again and again.
+// terminal back and can be continued, again and again; memory running out in a thread ends the
+// run with a message.
 #include "console/break_key.h"
 
 #include <signal.h>
@@ -13,7 +14,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
+#include <thread>
 
 #include "console/plain_console.h"
 #include "platform/output_file.h"
@@ -116,6 +119,23 @@ TEST(BreakKeyDeathTest, AClosedPipeIsAFailedWrite) {
         std::exit(failed ? 0 : 2);
       },
       ::testing::ExitedWithCode(0), "^$");
+}
+
+void runOutOfMemoryInAThread(const std::string& report) {
+  installBreakKey();
+  setTerminalRestore(STDERR_FILENO, "<restored>", STDIN_FILENO, nullptr);
+  OutputFile file;
+  std::string error;
+  if (!file.open(report, error)) std::exit(2);
+  std::thread([] { throw std::bad_alloc(); }).join();
+  std::exit(0);
+}
+
+TEST(BreakKeyDeathTest, OutOfMemoryInAThreadEndsWithAMessageAndStatusOne) {
+  testing::TempDir dir;
+  EXPECT_EXIT(runOutOfMemoryInAThread(dir.file("report.txt")), ::testing::ExitedWithCode(1),
+              "^<restored>\nqelta3: Out of memory - run abandoned\n$");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST(BreakKey, AStopRestoresTheTerminalAndCanBeContinuedTwice) {

@@ -84,9 +84,11 @@ TEST(ConcentrationTest, DividesByTheCensusOfTheMatrixAsRead) {
 }
 
 TEST(ConcentrationTest, OnlyTaxaAndCharactersInUseAreMeasured) {
-  Measured measured({"?0", "?0"});
-  measured.context.matrix.setSymbol(3, 1, kMissing);
-  measured.context.matrix.setSymbol(1, 3, kMissing);
+  // The store is larger than the counts in use: its third taxon and character are not counted.
+  Measured measured({"?0?", "?00", "?00"});
+  measured.context.taxonCount = 2;
+  measured.context.characterCount = 2;
+  measured.context.originalCensus.totalMissing = 2;
   computeConcentrationIndices(measured.context);
   EXPECT_EQ(measured.context.concentration.characterConcentration, 1);
   EXPECT_EQ(measured.context.concentration.taxonConcentration, 0);

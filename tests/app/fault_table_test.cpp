@@ -1,0 +1,544 @@
+// Faults a user or an attacker can bring about, run against the built program: every row checks
+// the exit status, the message, that the data file is byte for byte as it was, that an earlier
+// report is byte for byte as it was (or, after a finished run, the new report is whole), and
+// that no temporary file is left. The program runs on pipes, so the test answers each question
+// when it is asked and can do its mischief while a question waits.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "support/case_names.h"
+#include "support/temp_dir.h"
+
+namespace qelta {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+// A "2" for the multistate question and a "?" for the randomisation question.
+const std::string kData = "3 4 Faults\r\nA 0120\r\nB 01?0\r\nC 0110\r\n";
+const std::string kOldReport = "last week's report\r\n";
+constexpr std::string_view kHeader = "QELTA3 : Safe Taxonomic Reduction for data.txt ";
+constexpr std::string_view kKeyEnd = "! - Taxon has no informative data\r\n";
+constexpr uid_t kNobody = 65534;
+
+// Larger than two blocks of the reader, with its "2" in the first cell: the multistate question
+// is asked while most of the file is still to be read.
+std::string wideData() {
+  std::string data = "4 40000\r\n";
+  for (const char* name : {"A ", "B ", "C ", "D "}) {
+    data += name;
+    for (int j = 0; j < 40000; ++j) data += (j == 0 && name[0] == 'A') ? '2' : "01"[j % 2];
+    data += "\r\n";
+  }
+  return data;
+}
+
+struct Outcome {
+  bool signalled = false;
+  int value = 0;  // the exit status, or the signal
+  bool operator==(const Outcome&) const = default;
+};
+Outcome exited(int status) {
+  return {false, status};
+}
+Outcome killedBy(int signal) {
+  return {true, signal};
+}
+void PrintTo(const Outcome& outcome, std::ostream* out) {
+  *out << (outcome.signalled ? "killed by signal " : "exit status ") << outcome.value;
+}
+
+struct Launch {
+  fs::path folder;
+  rlim_t fileSizeLimit = RLIM_INFINITY;
+  rlim_t memoryLimit = RLIM_INFINITY;
+  bool asOtherUser = false;
+  // NAME=value, added to the test's own.
+  std::vector<std::string> environment = {};
+  // Standard output a pipe that no one reads from.
+  bool closedOutput = false;
+  // The program is held once it has written this, until the test sends a signal; none when
+  // empty.
+  std::string stallAfter = {};
+};
+
+// The built program on pipes: standard error joins standard output.
+class ProgramRun {
+ public:
+  explicit ProgramRun(const Launch& launch) {
+    int input[2];
+    int output[2];
+    int release[2];
+    if (pipe(input) != 0 || pipe(output) != 0 || pipe(release) != 0) return;
+    std::vector<std::string> environment = launch.environment;
+    if (!launch.stallAfter.empty()) {
+      for (std::string setting : {std::string("LD_PRELOAD=" QELTA_FAULTS),
+                                  std::string("ASAN_OPTIONS=verify_asan_link_order=0"),
+                                  "QELTA_STALL_AFTER=" + launch.stallAfter,
+                                  "QELTA_STALL_FD=" + std::to_string(release[0])}) {
+        environment.push_back(std::move(setting));
+      }
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(input[0], STDIN_FILENO);
+      dup2(output[1], STDOUT_FILENO);
+      dup2(output[1], STDERR_FILENO);
+      for (const int fd : {input[0], input[1], output[0], output[1], release[1]}) close(fd);
+      if (chdir(launch.folder.c_str()) != 0) _exit(120);
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      const rlimit fileSize{launch.fileSizeLimit, launch.fileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &fileSize);
+      const rlimit memory{launch.memoryLimit, launch.memoryLimit};
+      setrlimit(RLIMIT_AS, &memory);
+      if (launch.asOtherUser &&
+          (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+        _exit(121);
+      }
+      for (std::string& setting : environment) putenv(setting.data());
+      // The test's own signal settings are not the program's business.
+      ::signal(SIGPIPE, SIG_DFL);
+      execl(QELTA_BINARY, QELTA_BINARY, static_cast<char*>(nullptr));
+      _exit(122);
+    }
+    close(input[0]);
+    close(output[1]);
+    close(release[0]);
+    release_ = release[1];
+    input_ = input[1];
+    output_ = output[0];
+    if (launch.closedOutput) {
+      close(output_);
+      output_ = -1;
+    }
+    fcntl(output_, F_SETFL, fcntl(output_, F_GETFL) | O_NONBLOCK);
+  }
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+  ~ProgramRun() {
+    if (pid_ > 0 && !finished_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    closeInput();
+    if (output_ >= 0) close(output_);
+    if (release_ >= 0) close(release_);
+  }
+
+  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  const std::string& output() const { return output_text_; }
+
+  // Waits until `text` appears after what earlier waits found; false after a few seconds.
+  bool waitFor(std::string_view text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    for (;;) {
+      const std::size_t at = output_text_.find(text, seen_);
+      if (at != std::string::npos) {
+        seen_ = at + text.size();
+        return true;
+      }
+      if (std::chrono::steady_clock::now() > deadline || !pump(50)) return false;
+    }
+  }
+  void send(std::string_view text) {
+    if (input_ < 0) return;
+    while (!text.empty()) {
+      const ssize_t written = write(input_, text.data(), text.size());
+      if (written <= 0) return;
+      text.remove_prefix(static_cast<std::size_t>(written));
+    }
+  }
+  void closeInput() {
+    if (input_ >= 0) close(input_);
+    input_ = -1;
+  }
+  // Sends `signal`, then lets a held program go on.
+  void signal(int signal) {
+    kill(pid_, signal);
+    if (release_ >= 0) close(release_);
+    release_ = -1;
+  }
+
+  // Waits for the end (killing a program that hangs) and tells how it ended.
+  Outcome finish() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+        break;
+      }
+      pump(20);
+    }
+    finished_ = true;
+    while (pump(0)) {
+    }
+    if (WIFSIGNALED(status)) return killedBy(WTERMSIG(status));
+    return exited(WEXITSTATUS(status));
+  }
+
+ private:
+  // Reads what the program wrote, waiting up to `milliseconds`; false once output has ended.
+  bool pump(int milliseconds) {
+    if (output_ < 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+      return !finished_;
+    }
+    pollfd ready{output_, POLLIN, 0};
+    poll(&ready, 1, milliseconds);
+    char buffer[4096];
+    const ssize_t got = read(output_, buffer, sizeof buffer);
+    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+      close(output_);
+      output_ = -1;
+      return false;
+    }
+    if (got > 0) output_text_.append(buffer, static_cast<std::size_t>(got));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int input_ = -1;
+  int output_ = -1;
+  int release_ = -1;
+  std::size_t seen_ = 0;
+  std::string output_text_;
+  bool finished_ = false;
+};
+
+// What is done once the program has written `prompt` (at once when it is empty).
+struct Step {
+  std::string prompt;
+  std::function<void(ProgramRun&, const fs::path&)> act;
+};
+
+Step answer(std::string prompt, std::string line) {
+  return {std::move(prompt), [line](ProgramRun& run, const fs::path&) { run.send(line + "\n"); }};
+}
+Step endInput(std::string prompt) {
+  return {std::move(prompt), [](ProgramRun& run, const fs::path&) { run.closeInput(); }};
+}
+Step sendSignal(std::string prompt, int signal) {
+  return {std::move(prompt), [signal](ProgramRun& run, const fs::path&) { run.signal(signal); }};
+}
+Step act(std::string prompt, std::function<void(const fs::path&)> what) {
+  return {std::move(prompt), [what](ProgramRun&, const fs::path& folder) { what(folder); }};
+}
+
+const std::string kAskData = "Enter Input File Name: ";
+const std::string kAskReport = "Enter OUTPUT file name: ";
+const std::string kAskOverwrite = "already exists. Overwrite? ";
+const std::string kAskMultistate = "Enter number: ";
+const std::string kAskRandomisation = "Test for random distribution of missing entries? (y/n) ";
+const std::string kRandomising = "Testing by randomisation";
+const std::string kInputEnded = "Input ended before the question was answered - run abandoned";
+
+std::vector<Step> operator+(std::vector<Step> first, const std::vector<Step>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
+// The questions of kData up to the one named, each answered as a run that keeps going would.
+std::vector<Step> upTo(const std::string& question, const std::string& report = "report.txt") {
+  const std::vector<Step> all = {answer(kAskData, "data.txt"), answer(kAskReport, report),
+                                 answer(kAskOverwrite, "y"), answer(kAskMultistate, "2"),
+                                 answer(kAskRandomisation, "y")};
+  std::vector<Step> steps;
+  for (const Step& step : all) {
+    if (step.prompt == question) break;
+    steps.push_back(step);
+  }
+  return steps;
+}
+const std::vector<Step> kWholeRun = upTo("") + std::vector<Step>{endInput("")};
+
+enum class ReportAfter { Untouched, Whole, Absent };
+
+void writeFile(const fs::path& file, std::string_view contents) {
+  std::ofstream(file, std::ios::binary) << contents;
+}
+void writeOldReport(const fs::path& folder) {
+  writeFile(folder / "report.txt", kOldReport);
+}
+
+struct FaultRow {
+  std::string name;
+  std::vector<Step> steps;
+  Outcome outcome;
+  std::string message = {};  // in the output; none when empty
+  ReportAfter report = ReportAfter::Untouched;
+  std::string reportName = "report.txt";
+  std::string data = kData;
+  std::function<void(const fs::path&)> prepare = writeOldReport;
+  std::function<void(Launch&)> launch = [](Launch&) {};
+  // The row cuts the data file to this many bytes itself; 0 when it leaves it alone.
+  std::size_t dataCutTo = 0;
+};
+
+void PrintTo(const FaultRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+std::vector<std::string> leftovers(const fs::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".qelta3-")) found.push_back(entry.path().string());
+  }
+  return found;
+}
+
+std::vector<FaultRow> faultRows() {
+  const std::string wide = wideData();
+  const auto injectReadError = [](int offset, int time) {
+    return [offset, time](Launch& launch) {
+      launch.environment = {
+          "LD_PRELOAD=" QELTA_FAULTS, "QELTA_FAIL_READ_AT=" + std::to_string(offset),
+          "QELTA_FAIL_READ_TIME=" + std::to_string(time), "ASAN_OPTIONS=verify_asan_link_order=0"};
+    };
+  };
+  std::vector<FaultRow> rows = {
+      // End of input after "y" replaced nothing yet.
+      {.name = "EndOfInputAtOverwrite",
+       .steps = upTo(kAskOverwrite) + std::vector<Step>{endInput(kAskOverwrite)},
+       .outcome = exited(255),
+       .message = kInputEnded},
+      {.name = "EndOfInputAtMultistate",
+       .steps = upTo(kAskMultistate) + std::vector<Step>{endInput(kAskMultistate)},
+       .outcome = exited(255),
+       .message = kInputEnded},
+      {.name = "EndOfInputAtRandomisation",
+       .steps = upTo(kAskRandomisation) + std::vector<Step>{endInput(kAskRandomisation)},
+       .outcome = exited(255),
+       .message = kInputEnded},
+
+      // A closed output pipe, a file-size limit, a full device: failed writes.
+      {.name = "ClosedDialoguePipe",
+       .steps = {answer("", "data.txt\nreport.txt\ny\n2\nn"), endInput("")},
+       .outcome = exited(0),
+       .report = ReportAfter::Whole,
+       .launch = [](Launch& launch) { launch.closedOutput = true; }},
+      {.name = "ReportToAClosedPipe",
+       .steps = {answer("", "data.txt\n/dev/stdout\ny\n2\nn"), endInput("")},
+       .outcome = exited(1),
+       .report = ReportAfter::Absent,
+       .reportName = "/dev/stdout",
+       .launch = [](Launch& launch) { launch.closedOutput = true; }},
+      {.name = "FileSizeLimit",
+       .steps = kWholeRun,
+       .outcome = exited(1),
+       .message = "Error writing OUTPUT file report.txt - the report is incomplete",
+       .launch = [](Launch& launch) { launch.fileSizeLimit = 512; }},
+      {.name = "DevFull",
+       .steps = upTo("", "/dev/full") + std::vector<Step>{endInput("")},
+       .outcome = exited(1),
+       .message = "Error writing OUTPUT file /dev/full - the report is incomplete",
+       .report = ReportAfter::Absent,
+       .reportName = "/dev/full"},
+      {.name = "DevNull",
+       .steps = upTo("", "/dev/null") + std::vector<Step>{endInput("")},
+       .outcome = exited(0),
+       .message = "QELTA RUN FINISHED",
+       .report = ReportAfter::Absent,
+       .reportName = "/dev/null"},
+      {.name = "FifoWithoutReader",
+       .steps = upTo(kAskMultistate, "fifo") + std::vector<Step>{endInput("cannot be created")},
+       .outcome = exited(255),
+       .message = "File fifo cannot be created, try again",
+       .report = ReportAfter::Absent,
+       .reportName = "fifo",
+       .prepare = [](const fs::path& folder) { mkfifo((folder / "fifo").c_str(), 0600); }},
+
+      // A report in a folder the user may not write to, the report itself writable.
+      {.name = "ReadOnlyFolder",
+       .steps = upTo(kAskMultistate, "locked/report.txt") +
+                std::vector<Step>{endInput("cannot be created, try again")},
+       .outcome = exited(255),
+       .message = "File locked/report.txt cannot be created, try again",
+       .reportName = "locked/report.txt",
+       .prepare =
+           [](const fs::path& folder) {
+             fs::create_directory(folder / "locked");
+             writeFile(folder / "locked" / "report.txt", kOldReport);
+             fs::permissions(folder / "locked" / "report.txt", fs::perms::all);
+             fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                                    fs::perms::group_read | fs::perms::group_exec |
+                                                    fs::perms::others_read |
+                                                    fs::perms::others_exec);
+           },
+       .launch = [](Launch& launch) { launch.asOtherUser = geteuid() == 0; }},
+
+      // Names changed while a question waits.
+      {.name = "LinkToTheDataFileSwappedInAtOverwrite",
+       .steps = upTo(kAskOverwrite) +
+                std::vector<Step>{act(kAskOverwrite,
+                                      [](const fs::path& folder) {
+                                        fs::remove(folder / "report.txt");
+                                        fs::create_symlink("data.txt", folder / "report.txt");
+                                      }),
+                                  answer("", "y"), answer(kAskMultistate, "2"),
+                                  answer(kAskRandomisation, "n"), endInput("")},
+       .outcome = exited(0),
+       .message = "QELTA RUN FINISHED",
+       .report = ReportAfter::Whole},
+      {.name = "DanglingLinkAsReport",
+       .steps = kWholeRun,
+       .outcome = exited(0),
+       .message = "QELTA RUN FINISHED",
+       .report = ReportAfter::Whole,
+       .prepare =
+           [](const fs::path& folder) {
+             fs::create_symlink("nowhere/report.txt", folder / "report.txt");
+           }},
+      {.name = "DataFileCutWhileMultistateWaits",
+       .steps = upTo(kAskMultistate) +
+                std::vector<Step>{
+                    act(kAskMultistate,
+                        [](const fs::path& folder) { fs::resize_file(folder / "data.txt", 1000); }),
+                    answer("", "2"), endInput("")},
+       .outcome = exited(1),
+       .message = "File data.txt changed while it was read",
+       .data = wide,
+       .dataCutTo = 1000},
+
+      // Read errors, injected.
+      {.name = "ReadErrorAtTheDialogue",
+       .steps = {answer(kAskData, "data.txt"), endInput("File data.txt cannot be read, try again")},
+       .outcome = exited(255),
+       .message = "File data.txt cannot be read, try again",
+       .launch = injectReadError(0, 1)},
+      // The dialogue's check reads the whole file; the run, reading it again, fails in the
+      // middle.
+      {.name = "ReadErrorAfterTheReportDialogue",
+       .steps = upTo(kAskMultistate) + std::vector<Step>{answer(kAskMultistate, "2"), endInput("")},
+       .outcome = exited(1),
+       .message = "File data.txt cannot be read",
+       .data = wide,
+       .launch = injectReadError(100000, 2)},
+  };
+
+  // The break key and the signals that end a run, at each question.
+  struct Wait {
+    const char* name;
+    std::string question;
+  };
+  const Wait waits[] = {{"DataName", kAskData},
+                        {"ReportName", kAskReport},
+                        {"Overwrite", kAskOverwrite},
+                        {"Multistate", kAskMultistate},
+                        {"Randomisation", kAskRandomisation}};
+  struct Ending {
+    const char* name;
+    int signal;
+    Outcome outcome;
+  };
+  const Ending endings[] = {{"BreakKey", SIGINT, exited(255)},
+                            {"Sigterm", SIGTERM, killedBy(SIGTERM)},
+                            {"Sighup", SIGHUP, killedBy(SIGHUP)},
+                            {"Sigquit", SIGQUIT, killedBy(SIGQUIT)}};
+  for (const Ending& ending : endings) {
+    for (const Wait& wait : waits) {
+      rows.push_back({.name = std::string(ending.name) + "At" + wait.name,
+                      .steps = upTo(wait.question) +
+                               std::vector<Step>{sendSignal(wait.question, ending.signal)},
+                      .outcome = ending.outcome});
+    }
+    // The run is held after the counter has shown 500 replicates, until the signal comes.
+    rows.push_back({.name = std::string(ending.name) + "DuringTheRandomisationTest",
+                    .steps = upTo("") + std::vector<Step>{sendSignal(" 500", ending.signal)},
+                    .outcome = ending.outcome,
+                    .launch = [](Launch& launch) { launch.stallAfter = " 500"; }});
+  }
+  return rows;
+}
+
+class FaultTableTest : public ::testing::TestWithParam<FaultRow> {};
+
+TEST_P(FaultTableTest, EndsAsExpectedAndLosesNothing) {
+  const FaultRow& row = GetParam();
+  TempDir dir;
+  // Readable to another user, for the rows that run as one.
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  writeFile(dir.path() / "data.txt", row.data);
+  row.prepare(dir.path());
+  const bool reportIsAFile = !row.reportName.starts_with("/dev/");
+  const fs::path report = dir.path() / row.reportName;
+  std::error_code ignored;
+  const bool hadReport = reportIsAFile && fs::is_regular_file(fs::symlink_status(report, ignored));
+  const std::string before = hadReport ? TempDir::read(report.string()) : "";
+
+  Launch launch{dir.path()};
+  row.launch(launch);
+  ProgramRun run(launch);
+  ASSERT_TRUE(run.started());
+  for (const Step& step : row.steps) {
+    if (!step.prompt.empty()) {
+      ASSERT_TRUE(run.waitFor(step.prompt)) << "waiting for " << step.prompt << "\n"
+                                            << run.output();
+    }
+    step.act(run, dir.path());
+  }
+  const Outcome outcome = run.finish();
+  // The folder is the test's again, whatever the row did to its permissions.
+  if (fs::exists(dir.path() / "locked")) fs::permissions(dir.path() / "locked", fs::perms::all);
+
+  EXPECT_EQ(outcome, row.outcome) << run.output();
+  if (!row.message.empty()) {
+    EXPECT_NE(run.output().find(row.message), std::string::npos) << run.output();
+  }
+  const std::string data = TempDir::read((dir.path() / "data.txt").string());
+  const std::string expectedData =
+      row.dataCutTo == 0 ? row.data : row.data.substr(0, row.dataCutTo);
+  EXPECT_TRUE(data == expectedData) << "the data file changed";
+  if (reportIsAFile) {
+    switch (row.report) {
+      case ReportAfter::Untouched:
+        if (hadReport) {
+          EXPECT_EQ(TempDir::read(report.string()), before);
+        } else {
+          EXPECT_FALSE(fs::exists(fs::symlink_status(report, ignored)));
+        }
+        break;
+      case ReportAfter::Whole: {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(report, ignored)));
+        const std::string written = TempDir::read(report.string());
+        EXPECT_TRUE(written.starts_with(kHeader)) << written;
+        EXPECT_TRUE(written.ends_with(kKeyEnd) || written.ends_with(")\r\n\r\n")) << written;
+        break;
+      }
+      case ReportAfter::Absent:
+        break;
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "nowhere"));
+  EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultTableTest, ::testing::ValuesIn(faultRows()),
+                         testing::CaseName());
+
+}  // namespace
+}  // namespace qelta

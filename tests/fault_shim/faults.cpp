@@ -1,0 +1,77 @@
+// Faults for the tests to bring into the built program, loaded with LD_PRELOAD:
+//   QELTA_FAIL_READ_AT=OFFSET a pread that would read the byte at OFFSET fails with an I/O
+//   QELTA_FAIL_READ_TIME=N    error, as a failing disk would: the N-th such read (from 1), so
+//                             that a file read twice can fail the second time only;
+//   QELTA_STALL_AFTER=TEXT    once the program has written exactly TEXT with fwrite, it is
+//   QELTA_STALL_FD=FD         flushed and the program waits there until descriptor FD has
+//                             something to read or is closed, so that a test can send a signal
+//                             at a known point of a run however fast the run goes.
+// Everything else goes through untouched.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::atomic<long> readsOfTheOffset{0};
+
+long setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::atol(value) : -1L;
+}
+
+bool failThisRead(size_t size, off_t offset) {
+  static const long failAt = setting("QELTA_FAIL_READ_AT");
+  static const long failTime = setting("QELTA_FAIL_READ_TIME");
+  if (failAt < 0 || offset > failAt || offset + static_cast<off_t>(size) <= failAt) return false;
+  return ++readsOfTheOffset == failTime;
+}
+
+template <typename Function>
+Function next(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+ssize_t forwardRead(const char* name, int fd, void* buffer, size_t size, off_t offset) {
+  if (failThisRead(size, offset)) {
+    errno = EIO;
+    return -1;
+  }
+  const auto read = next<ssize_t (*)(int, void*, size_t, off_t)>(name);
+  if (read == nullptr) {
+    errno = ENOSYS;
+    return -1;
+  }
+  return read(fd, buffer, size, offset);
+}
+
+}  // namespace
+
+extern "C" ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {
+  return forwardRead("pread", fd, buffer, size, offset);
+}
+
+extern "C" ssize_t pread64(int fd, void* buffer, size_t size, off_t offset) {
+  return forwardRead("pread64", fd, buffer, size, offset);
+}
+
+extern "C" size_t fwrite(const void* data, size_t size, size_t count, FILE* stream) {
+  const auto write = next<size_t (*)(const void*, size_t, size_t, FILE*)>("fwrite");
+  if (write == nullptr) return 0;
+  const size_t written = write(data, size, count, stream);
+  static const char* const stallAfter = std::getenv("QELTA_STALL_AFTER");
+  static const char* const stallFd = std::getenv("QELTA_STALL_FD");
+  if (stallAfter != nullptr && stallFd != nullptr && size * count == std::strlen(stallAfter) &&
+      std::memcmp(data, stallAfter, size * count) == 0) {
+    std::fflush(stream);
+    char released = 0;
+    while (read(std::atoi(stallFd), &released, 1) < 0 && errno == EINTR) {
+    }
+  }
+  return written;
+}
