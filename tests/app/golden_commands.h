@@ -21,7 +21,9 @@ inline const std::map<std::string, GoldenCommand>& goldenCommands() {
       {"largest_matrix", {{"--treatment=ordered", "--seed", "12345"}, ""}},
       {"mixed_ordered",
        {{"--seed=12345"}, "qelta3: Input file error - Codes for multistate characters expected\n"}},
+      {"nexus_interleaved_mixed", {{"--seed", "12345"}, ""}},
       {"no_additional_data", {{}, ""}},
+      {"tnt_blocks_ordered", {{"--no-randomise"}, ""}},
       {"unordered_with_test", {{"--seed", "12345", "--treatment", "unordered"}, ""}},
   };
   return commands;
