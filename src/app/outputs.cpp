@@ -66,6 +66,15 @@ void writeReductionOutputs(const AnalysisContext& context, const RunOptions& opt
 
 }  // namespace
 
+std::vector<std::string> requestedOutputNames(const RunOptions& options) {
+  std::vector<std::string> names;
+  for (const std::string* name : {&options.jsonFileName, &options.plotFileName,
+                                  &options.reducedFileName, &options.deletionsFileName}) {
+    if (!name->empty() && *name != kStandardOutputName) names.push_back(*name);
+  }
+  return names;
+}
+
 bool outputsNeedMatrixAsRead(const RunOptions& options) {
   return !options.plotFileName.empty() || !options.reducedFileName.empty();
 }

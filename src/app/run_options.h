@@ -27,6 +27,9 @@ struct RunOptions {
   std::uint32_t replicates = kDefaultReplicates;
   // Unset: taken from the clock and told on standard error.
   std::optional<std::uint64_t> seed;
+  // Threads of the randomisation test, 0 for every core. Not an option: the report is the same
+  // with any number, so the command line leaves it to the machine; tests set it.
+  unsigned threads = 0;
   bool quiet = false;
   ReadOptions readOptions;
   // Empty: no JSON; "-": the standard output.
