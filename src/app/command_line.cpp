@@ -124,6 +124,23 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
           },
           ""))
       ->type_name("FILE.svg");
+  app.add_option("--reduced", options.reducedFileName,
+                 "Write the matrix as read without the taxa safe taxonomic reduction deletes, "
+                 "in the data file's format")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            return text.empty() ? "a file name expected" : "";
+          },
+          ""))
+      ->type_name("FILE");
+  app.add_option("--deletions", options.deletionsFileName,
+                 "Write the deleted taxa and the retained taxa that stand for them, tab-separated")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            return text.empty() ? "a file name expected" : "";
+          },
+          ""))
+      ->type_name("FILE.tsv");
   app.add_flag("--quiet", options.quiet, "No progress on standard error");
   app.footer(
       "Exit status: 0 done; 1 the report or another output could not be written whole;\n"
@@ -160,6 +177,19 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       (options.reportFileName == kStandardOutputName ||
        options.jsonFileName == kStandardOutputName)) {
     parsed.text = "--plot cannot be the standard output (-) when REPORT or --json is";
+    return parsed;
+  }
+  const bool reductionOnStandardOutput = options.reducedFileName == kStandardOutputName ||
+                                         options.deletionsFileName == kStandardOutputName;
+  const std::string* const outputs[] = {&options.reportFileName, &options.jsonFileName,
+                                        &options.plotFileName, &options.reducedFileName,
+                                        &options.deletionsFileName};
+  const auto onStandardOutput =
+      std::count_if(std::begin(outputs), std::end(outputs),
+                    [](const std::string* name) { return *name == kStandardOutputName; });
+  if (reductionOnStandardOutput && onStandardOutput > 1) {
+    parsed.text =
+        "--reduced and --deletions cannot be the standard output (-) when another output is";
     return parsed;
   }
   if (!treatment.empty()) options.treatment = treatmentNamed(treatment);

@@ -11,6 +11,9 @@
 #include "platform/output_file.h"
 #include "plot/missing_plot.h"
 #include "plot/plot_from_run.h"
+#include "reduction/deletions_table.h"
+#include "reduction/reduced_matrix.h"
+#include "reduction/taxon_reduction.h"
 
 namespace qelta {
 
@@ -27,6 +30,11 @@ class OutputWriter {
     errors_ << "qelta3: " << error << " - the file is not written\n";
     failed_ = true;
   }
+  // An output that could not be rendered: nothing is written under its name.
+  void refuse(const std::string& path, const std::string& why) {
+    errors_ << "qelta3: " << path << ": " << why << " - the file is not written\n";
+    failed_ = true;
+  }
   bool allWritten() const { return !failed_; }
 
  private:
@@ -34,10 +42,41 @@ class OutputWriter {
   bool failed_ = false;
 };
 
+// The reduced matrix and the table of deletions, decided on the run's last table.
+void writeReductionOutputs(const AnalysisContext& context, const RunOptions& options,
+                           OutputWriter& out, std::ostream& errors) {
+  const TaxonReduction reduction = reduceTaxa(lastEquivalenceTable(context));
+  if (!options.quiet) errors << reductionSummary(reduction) << '\n';
+  if (!options.reducedFileName.empty()) {
+    std::string why;
+    const CharacterMatrix& asRead = context.matrixAsRead ? *context.matrixAsRead : context.matrix;
+    const auto text = renderReducedMatrix(
+        {asRead, context.characterCount, context.description, reduction.retained}, why);
+    if (text) {
+      out.write(options.reducedFileName, *text);
+    } else {
+      out.refuse(options.reducedFileName, why);
+    }
+  }
+  if (!options.deletionsFileName.empty()) {
+    out.write(options.deletionsFileName,
+              renderDeletionsTable(reduction, context.description.taxonNames));
+  }
+}
+
 }  // namespace
 
+std::vector<std::string> requestedOutputNames(const RunOptions& options) {
+  std::vector<std::string> names;
+  for (const std::string* name : {&options.jsonFileName, &options.plotFileName,
+                                  &options.reducedFileName, &options.deletionsFileName}) {
+    if (!name->empty() && *name != kStandardOutputName) names.push_back(*name);
+  }
+  return names;
+}
+
 bool outputsNeedMatrixAsRead(const RunOptions& options) {
-  return !options.plotFileName.empty();
+  return !options.plotFileName.empty() || !options.reducedFileName.empty();
 }
 
 bool writeRequestedOutputs(AnalysisContext& context, const RunOptions& options,
@@ -49,6 +88,9 @@ bool writeRequestedOutputs(AnalysisContext& context, const RunOptions& options,
   if (!options.plotFileName.empty()) {
     const CharacterMatrix& asRead = context.matrixAsRead ? *context.matrixAsRead : context.matrix;
     out.write(options.plotFileName, renderMissingPlot(plotInputFromRun(context, asRead)));
+  }
+  if (!options.reducedFileName.empty() || !options.deletionsFileName.empty()) {
+    writeReductionOutputs(context, options, out, errors);
   }
   return out.allWritten();
 }

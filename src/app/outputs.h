@@ -2,12 +2,17 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/run_options.h"
 
 namespace qelta {
 
 struct AnalysisContext;
+
+// The files the extra outputs asked for will be written to (the standard output left out).
+std::vector<std::string> requestedOutputNames(const RunOptions& options);
 
 // True when an output asked for needs the matrix as read, which the recoding changes: the run
 // then keeps a copy in context.matrixAsRead.

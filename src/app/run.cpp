@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -97,6 +98,18 @@ class DialogueEntry final : public RunEntry {
   }
 };
 
+// True when the two names lead to one file, whether it exists yet or not.
+bool sameFile(const std::string& first, const std::string& second) {
+  std::error_code error;
+  if (std::filesystem::equivalent(first, second, error) && !error) return true;
+  const auto firstPath = std::filesystem::weakly_canonical(std::filesystem::absolute(first), error);
+  if (error) return first == second;
+  const auto secondPath =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(second), error);
+  if (error) return first == second;
+  return firstPath == secondPath;
+}
+
 // The reader's questions answered from the options. A message the reader shows before it
 // waits goes to standard error, without the line about the break key.
 class CommandLineQuestions final : public ReaderQuestions {
@@ -185,15 +198,23 @@ class CommandLineEntry final : public RunEntry {
     }
     context.dataFileName = data;
     context.replicates = options_.replicates;
+    context.threads = options_.threads;
     context.seed = options_.seed ? *options_.seed : context.clock.seed();
 
     const std::string& report = options_.reportFileName;
-    const std::string& plot = options_.plotFileName;
-    if (!plot.empty() && isTheDataFile(context, plot)) {
-      return refuse("File " + plot + " is the input file", kExitUsage);
-    }
-    if (!plot.empty() && plot != kStandardOutputName && plot == report) {
-      return refuse("File " + plot + " is the report", kExitUsage);
+    // No output may take the place of the data file, of the report or of another output.
+    const std::vector<std::string> outputs = requestedOutputNames(options_);
+    for (auto output = outputs.begin(); output != outputs.end(); ++output) {
+      if (isTheDataFile(context, *output)) {
+        return refuse("File " + *output + " is the input file", kExitUsage);
+      }
+      if (report != kStandardOutputName && sameFile(*output, report)) {
+        return refuse("File " + *output + " is the report", kExitUsage);
+      }
+      if (std::any_of(outputs.begin(), output,
+                      [&](const std::string& earlier) { return sameFile(earlier, *output); })) {
+        return refuse("File " + *output + " is named for two outputs", kExitUsage);
+      }
     }
     context.treatment = MultistateTreatment::NotAsked;
     std::error_code error;

@@ -27,12 +27,19 @@ struct RunOptions {
   std::uint32_t replicates = kDefaultReplicates;
   // Unset: taken from the clock and told on standard error.
   std::optional<std::uint64_t> seed;
+  // Threads of the randomisation test, 0 for every core. Not an option: the report is the same
+  // with any number, so the command line leaves it to the machine; tests set it.
+  unsigned threads = 0;
   bool quiet = false;
   ReadOptions readOptions;
   // Empty: no JSON; "-": the standard output.
   std::string jsonFileName;
   // Empty: no picture; "-": the standard output.
   std::string plotFileName;
+  // The matrix without the taxa that safe taxonomic reduction deletes, and the table of those
+  // taxa. Empty: not written; "-": the standard output.
+  std::string reducedFileName;
+  std::string deletionsFileName;
 };
 
 }  // namespace qelta

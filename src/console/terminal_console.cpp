@@ -98,9 +98,10 @@ void TerminalConsole::fitToWindow() {
     // The answer follows the rows it stands on; on a shorter region it may have to be cut.
     const Region& region = model_.region();
     answer_.row = std::clamp(answer_.row - moved, region.top, region.bottom);
-    answer_.text.resize(std::min(answer_.text.size(), answerCapacity()));
+    const std::size_t shown = answer_.text.size();
+    answer_.text.resize(std::min(shown, answerCapacity()));
     answer_.cursor = std::min(answer_.cursor, answer_.text.size());
-    showAnswer(0);
+    showAnswer(0, shown - answer_.text.size());
   }
   redrawAll();
 }
@@ -291,8 +292,9 @@ TerminalConsole::KeyResult TerminalConsole::takeByte(unsigned char byte) {
     escape_ = Escape::Started;
   } else if (c == kBackspace || c == kDelete) {
     if (answer_.cursor > 0) {
-      --answer_.cursor;
-      erase(answer_.cursor);
+      const std::size_t end = answer_.cursor;
+      answer_.cursor = characterBefore(end);
+      erase(answer_.cursor, end);
     }
   } else if (c == kEndOfText) {
     if (answer_.text.empty()) return KeyResult::Ended;
@@ -314,10 +316,10 @@ void TerminalConsole::takeControlSequence(char final) {
                                                    : '\0';
   switch (final) {
     case 'D':
-      if (cursor > 0) --cursor;
+      if (cursor > 0) cursor = characterBefore(cursor);
       break;
     case 'C':
-      if (cursor < answer_.text.size()) ++cursor;
+      if (cursor < answer_.text.size()) cursor = characterAfter(cursor);
       break;
     case 'H':
       cursor = 0;
@@ -326,7 +328,7 @@ void TerminalConsole::takeControlSequence(char final) {
       cursor = answer_.text.size();
       break;
     case 'P':
-      if (cursor < answer_.text.size()) erase(cursor);
+      if (cursor < answer_.text.size()) erase(cursor, characterAfter(cursor));
       return;
     default:
       return;
@@ -338,12 +340,35 @@ void TerminalConsole::insert(char typed) {
   if (answer_.text.size() >= answerCapacity()) return;
   answer_.text.insert(answer_.cursor, 1, typed);
   ++answer_.cursor;
-  showAnswer(answer_.cursor - 1);
+  showAnswer(answer_.cursor - 1, 0);
 }
 
-void TerminalConsole::erase(std::size_t from) {
-  answer_.text.erase(from, 1);
-  showAnswer(from);
+void TerminalConsole::erase(std::size_t from, std::size_t to) {
+  answer_.text.erase(from, to - from);
+  showAnswer(from, to - from);
+}
+
+namespace {
+
+bool continuesACharacter(char c) {
+  return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
+}
+
+}  // namespace
+
+// A character of several bytes (UTF-8) is stepped over and erased whole.
+std::size_t TerminalConsole::characterBefore(std::size_t at) const {
+  do {
+    --at;
+  } while (at > 0 && continuesACharacter(answer_.text[at]));
+  return at;
+}
+
+std::size_t TerminalConsole::characterAfter(std::size_t at) const {
+  do {
+    ++at;
+  } while (at < answer_.text.size() && continuesACharacter(answer_.text[at]));
+  return at;
 }
 
 // The answer may fill the region from its first cell to the last but one, the last being where
@@ -369,7 +394,7 @@ int TerminalConsole::answerRow(std::size_t at) const {
   return answer_.row + static_cast<int>(offset / width);
 }
 
-void TerminalConsole::showAnswer(std::size_t from) {
+void TerminalConsole::showAnswer(std::size_t from, std::size_t vacated) {
   const std::size_t end = answer_.text.size();
   while (answerRow(end) > model_.region().bottom && answer_.row > model_.region().top) {
     model_.scrollUp();
@@ -377,9 +402,11 @@ void TerminalConsole::showAnswer(std::size_t from) {
   }
   model_.moveCursor(answerColumn(from), answerRow(from));
   model_.write(std::string_view(answer_.text).substr(from));
-  // The cell after the end is left by a deleted character.
-  model_.moveCursor(answerColumn(end), answerRow(end));
-  model_.write(" ");
+  for (std::size_t cell = end; cell < end + vacated; ++cell) {
+    if (answerRow(cell) > model_.region().bottom) break;
+    model_.moveCursor(answerColumn(cell), answerRow(cell));
+    model_.write(" ");
+  }
   placeAnswerCursor();
 }
 

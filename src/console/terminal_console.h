@@ -69,12 +69,15 @@ class TerminalConsole final : public Console, private ScreenModel::ScrollObserve
   KeyResult takeByte(unsigned char byte);
   void takeControlSequence(char final);
   void insert(char typed);
-  void erase(std::size_t at);
+  void erase(std::size_t from, std::size_t to);
+  std::size_t characterBefore(std::size_t at) const;
+  std::size_t characterAfter(std::size_t at) const;
   std::size_t answerCapacity() const;
   int answerColumn(std::size_t at) const;
   int answerRow(std::size_t at) const;
-  // Scrolls the region until the answer's end fits, then shows the answer from `from` on.
-  void showAnswer(std::size_t from);
+  // Scrolls the region until the answer's end fits, then shows the answer from `from` on and
+  // blanks the `vacated` cells after its end.
+  void showAnswer(std::size_t from, std::size_t vacated);
   void placeAnswerCursor();
 
   int input_;

@@ -9,6 +9,8 @@
 
 #include "matrix/analysis_context.h"
 #include "missing/randomisation.h"
+#include "reduction/deletions_table.h"
+#include "reduction/taxon_reduction.h"
 #include "report/number_format.h"
 
 namespace qelta {
@@ -124,6 +126,20 @@ Json randomisation(const std::optional<RandomisationResult>& result) {
               {"character", index(result->character, result->replicates)}};
 }
 
+Json deletions(const TaxonReduction& reduction, const std::vector<std::string>& names) {
+  Json records = Json::array();
+  for (const TaxonDeletion& deletion : reduction.deletions) {
+    records.push_back({{"taxon", deletion.taxon},
+                       {"name", taxonName(names, deletion.taxon)},
+                       {"class", std::string(1, deletion.equivalenceClass)},
+                       {"retained", deletion.retained},
+                       {"retained_name", taxonName(names, deletion.retained)},
+                       {"same_node", deletion.sameNode},
+                       {"all_retained", deletion.allRetained}});
+  }
+  return records;
+}
+
 }  // namespace
 
 std::string renderJsonResults(const AnalysisContext& context, const std::string& version) {
@@ -152,6 +168,9 @@ std::string renderJsonResults(const AnalysisContext& context, const std::string&
       {"recoding", recoding(context.recodingChanges)},
       {"randomisation", randomisation(context.randomisation)},
   };
+  const TaxonReduction reduction = reduceTaxa(lastEquivalenceTable(context));
+  json["deletions"] = deletions(reduction, description.taxonNames);
+  json["retained"] = reduction.retained;
   // Names are read as bytes: one that is not UTF-8 is written with the replacement character
   // rather than ending the run.
   return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

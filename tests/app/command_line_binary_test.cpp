@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 
+#include "app/text_pattern.h"
 #include "support/in_temp_dir.h"
 
 namespace qelta {
@@ -24,8 +24,8 @@ struct ProgramRun {
   const char* what;
   const char* arguments;  // shell words after the program name
   int status;
-  const char* output;  // a regular expression for all of standard output
-  const char* errors;  // a regular expression for all of standard error
+  const char* output;  // a pattern (text_pattern.h) for all of standard output
+  const char* errors;  // a pattern for all of standard error
   const char* files;   // the folder's files afterwards, sorted, blank-separated
   bool reportIsNew;    // report.txt holds a complete new report
 };
@@ -34,48 +34,51 @@ const ProgramRun kRuns[] = {
     {"a complete run", "--seed 1 data.txt report.txt", 0, "", "", "data.txt report.txt", true},
     {"options after the operands", "data.txt report.txt --seed=1 --treatment=ordered", 0, "", "",
      "data.txt report.txt", true},
-    {"the seed from the clock", "data.txt report.txt", 0, "", "qelta3: randomisation seed [0-9]+\n",
+    {"the seed from the clock", "data.txt report.txt", 0, "", "qelta3: randomisation seed *\n",
      "data.txt report.txt", true},
     {"no randomisation test, no seed", "--no-randomise --quiet data.txt report.txt", 0, "", "",
      "data.txt report.txt", true},
     {"the report on standard output", "--seed 1 data.txt -", 0,
-     "QELTA3 : Safe Taxonomic Reduction for data.txt [\\s\\S]*", "", "data.txt", false},
+     "QELTA3 : Safe Taxonomic Reduction for data.txt *\r\n", "", "data.txt", false},
     {"JSON on standard output", "--seed 1 --json - data.txt report.txt", 0,
-     "\\{\n  \"program\": \"qelta3\",\n[\\s\\S]*\\}\n", "", "data.txt report.txt", true},
+     "{\n  \"program\": \"qelta3\",\n*\n}\n", "", "data.txt report.txt", true},
     {"JSON to a file", "--seed 1 --json out.json data.txt report.txt", 0, "", "",
      "data.txt out.json report.txt", true},
     {"JSON that cannot be written whole", "--seed 1 --json /dev/full data.txt report.txt", 1, "",
      "qelta3: /dev/full: No space left on device - the file is not written\n",
      "data.txt report.txt", true},
-    {"help", "--help", 0,
-     "Safe Taxonomic Reduction [\\s\\S]*Usage: qelta3 \\[OPTIONS\\] DATA REPORT[\\s\\S]*", "",
+    {"help", "--help", 0, "Safe Taxonomic Reduction *\nUsage: qelta3 [OPTIONS] DATA REPORT\n*", "",
      "data.txt", false},
-    {"version", "-V", 0, "qelta3 [0-9]+\\.[0-9]+\\.[0-9]+\n", "", "data.txt", false},
+    {"version", "-V", 0, "qelta3 " QELTA_PROJECT_VERSION "\n", "", "data.txt", false},
     {"an unknown option", "--bogus data.txt report.txt", 2, "",
-     "qelta3: The following argument was not expected: --bogus\nusage: [^\n]*\n", "data.txt",
-     false},
+     "qelta3: The following argument was not expected: --bogus\nusage: *\n", "data.txt", false},
     {"no replicates", "--replicates 0 data.txt report.txt", 2, "",
-     "qelta3: --replicates: a whole number from 1 to 1000000 expected, not \"0\"\nusage: "
-     "[^\n]*\n",
+     "qelta3: --replicates: a whole number from 1 to 1000000 expected, not \"0\"\nusage: *\n",
      "data.txt", false},
     {"a negative seed", "--seed -1 data.txt report.txt", 2, "",
      "qelta3: --seed: a whole number from 0 to 18446744073709551615 expected, not \"-1\"\n"
-     "usage: [^\n]*\n",
+     "usage: *\n",
      "data.txt", false},
     {"an unknown treatment", "--treatment foo data.txt report.txt", 2, "",
-     "qelta3: --treatment: ordered\\|unordered\\|mixed expected, not \"foo\"\nusage: [^\n]*\n",
-     "data.txt", false},
-    {"a missing operand", "data.txt", 2, "", "qelta3: REPORT is required\nusage: [^\n]*\n",
-     "data.txt", false},
+     "qelta3: --treatment: ordered|unordered|mixed expected, not \"foo\"\nusage: *\n", "data.txt",
+     false},
+    {"a missing operand", "data.txt", 2, "", "qelta3: REPORT is required\nusage: *\n", "data.txt",
+     false},
     {"report and JSON both on standard output", "--json - data.txt -", 2, "",
-     "qelta3: REPORT and --json cannot both be the standard output \\(-\\)\nusage: [^\n]*\n",
-     "data.txt", false},
+     "qelta3: REPORT and --json cannot both be the standard output (-)\nusage: *\n", "data.txt",
+     false},
     {"an existing report without --force", "--seed 1 data.txt old.txt", 2, "",
-     "qelta3: File old.txt already exists \\(--force replaces it\\)\n", "data.txt old.txt", false},
+     "qelta3: File old.txt already exists (--force replaces it)\n", "data.txt old.txt", false},
     {"an existing report with --force", "--force --seed 1 data.txt report.txt", 0, "", "",
      "data.txt report.txt", true},
     {"the data file as the report", "--force data.txt ./data.txt", 2, "",
      "qelta3: File ./data.txt is the input file\n", "data.txt", false},
+    {"the data file as the JSON", "--json data.txt data.txt report.txt", 2, "",
+     "qelta3: File data.txt is the input file\n", "data.txt", false},
+    {"the report as the JSON", "--json ./report.txt data.txt report.txt", 2, "",
+     "qelta3: File ./report.txt is the report\n", "data.txt", false},
+    {"one file for two outputs", "--json out.txt --deletions ./out.txt data.txt report.txt", 2, "",
+     "qelta3: File ./out.txt is named for two outputs\n", "data.txt", false},
     {"a data file that does not exist", "nothing.txt report.txt", 2, "",
      "qelta3: File nothing.txt does not exist\n", "data.txt", false},
     {"a data file without counts", "old.txt report.txt", 2, "",
@@ -120,8 +123,8 @@ TEST_F(CommandLineBinaryTest, EachOptionAndEachBadUseEndsAsItShould) {
     EXPECT_EQ(WEXITSTATUS(wait), run.status);
     const std::string output = read("out.txt");
     const std::string errors = read("err.txt");
-    EXPECT_TRUE(std::regex_match(output, std::regex(run.output))) << output;
-    EXPECT_TRUE(std::regex_match(errors, std::regex(run.errors))) << errors;
+    EXPECT_TRUE(testing::matchesPattern(output, run.output)) << output;
+    EXPECT_TRUE(testing::matchesPattern(errors, run.errors)) << errors;
     EXPECT_EQ(folderFiles(), run.files);
     EXPECT_EQ(read("data.txt"), kData);
     if (needsOld) {

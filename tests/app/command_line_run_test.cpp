@@ -77,6 +77,24 @@ TEST_F(CommandLineRunTest, TheSameSeedRepeatsTheTestAndAnotherSeedDoesNot) {
   EXPECT_NE(other.substr(results), first.substr(results));
 }
 
+TEST_F(CommandLineRunTest, OneThreadAndSeveralGiveTheSameReport) {
+  write("data.txt", readWholeFile(goldenDir() / "largest_matrix" / "data.txt"));
+  std::string reports[2];
+  for (const unsigned threads : {1U, 4U}) {
+    std::remove("report.txt");
+    ParsedCommandLine parsed =
+        parseCommandLine({"--seed", "99", "--replicates", "40", "data.txt", "report.txt"});
+    ASSERT_EQ(parsed.action, CommandLineAction::Run);
+    parsed.options.threads = threads;
+    testing::FixedClock clock;
+    std::ostringstream errors;
+    ASSERT_EQ(runAnalysis(parsed.options, clock, errors), kExitCompleted) << errors.str();
+    reports[threads == 1 ? 0 : 1] = read("report.txt");
+  }
+  EXPECT_NE(reports[0].find("*** Distribution of Missing Entries"), std::string::npos);
+  EXPECT_EQ(reports[0], reports[1]);
+}
+
 TEST_F(CommandLineRunTest, ShowsProgressOnATerminalUnlessQuiet) {
   write("data.txt", readWholeFile(goldenDir() / "unordered_with_test" / "data.txt"));
   std::string errors;

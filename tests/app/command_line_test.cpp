@@ -140,11 +140,26 @@ TEST(CommandLineTest, TheManualPageHasTheVersionEveryOptionAndEveryExitStatus) {
   const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(page.find("\"qelta3 " QELTA_PROJECT_VERSION "\""), std::string::npos);
   EXPECT_EQ(page.find("@PROJECT_VERSION@"), std::string::npos);
-  for (const char* option :
-       {R"(\-\-force)", R"(\-\-treatment)", R"(\-\-randomise)", R"(\-\-no\-randomise)",
-        R"(\-\-replicates)", R"(\-\-seed)", R"(\-\-gaps)", R"(\-\-polymorphisms)", R"(\-\-json)",
-        R"(\-\-quiet)", R"(\-h)", R"(\-\-help)", R"(\-V)", R"(\-\-version)", ".B 0\n", ".B 1\n",
-        ".B 2\n", ".B 255\n"}) {
+  for (const char* option : {R"(\-\-force)",
+                             R"(\-\-treatment)",
+                             R"(\-\-randomise)",
+                             R"(\-\-no\-randomise)",
+                             R"(\-\-replicates)",
+                             R"(\-\-seed)",
+                             R"(\-\-gaps)",
+                             R"(\-\-polymorphisms)",
+                             R"(\-\-json)",
+                             R"(\-\-reduced)",
+                             R"(\-\-deletions)",
+                             R"(\-\-quiet)",
+                             R"(\-h)",
+                             R"(\-\-help)",
+                             R"(\-V)",
+                             R"(\-\-version)",
+                             ".B 0\n",
+                             ".B 1\n",
+                             ".B 2\n",
+                             ".B 255\n"}) {
     EXPECT_NE(page.find(option), std::string::npos) << option;
   }
 }

@@ -52,6 +52,34 @@ std::string wideData() {
   return data;
 }
 
+// Eight megabytes of cells: more than the program can hold under kSmallMemory, though a small
+// run fits there.
+std::string bigData() {
+  constexpr int kTaxa = 2000;
+  constexpr int kCharacters = 4000;
+  std::string pattern;
+  for (int j = 0; j < kCharacters; ++j) pattern += "0110100110010110"[j % 16];
+  std::string data = std::to_string(kTaxa) + " " + std::to_string(kCharacters) + "\r\n";
+  for (int i = 0; i < kTaxa; ++i) {
+    data += 'T';
+    data += std::to_string(i);
+    data += ' ';
+    data += pattern.substr(static_cast<std::size_t>(i % kCharacters));
+    data += pattern.substr(0, static_cast<std::size_t>(i % kCharacters));
+    data += "\r\n";
+  }
+  return data;
+}
+constexpr rlim_t kSmallMemory = rlim_t{12} << 20;
+
+// A memory limit means nothing to a program built with AddressSanitizer, which reserves
+// terabytes of address space.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 struct Outcome {
   bool signalled = false;
   int value = 0;  // the exit status, or the signal
@@ -295,6 +323,7 @@ struct FaultRow {
   std::function<void(Launch&)> launch = [](Launch&) {};
   // The row cuts the data file to this many bytes itself; 0 when it leaves it alone.
   std::size_t dataCutTo = 0;
+  bool limitsMemory = false;
 };
 
 void PrintTo(const FaultRow& row, std::ostream* out) {
@@ -423,6 +452,15 @@ std::vector<FaultRow> faultRows() {
        .data = wide,
        .dataCutTo = 1000},
 
+      {.name = "OutOfMemory",
+       .steps = {answer(kAskData, "data.txt"), answer(kAskReport, "report.txt"),
+                 answer(kAskOverwrite, "y"), endInput("")},
+       .outcome = exited(1),
+       .message = "Out of memory - run abandoned",
+       .data = bigData(),
+       .launch = [](Launch& launch) { launch.memoryLimit = kSmallMemory; },
+       .limitsMemory = true},
+
       // Read errors, injected.
       {.name = "ReadErrorAtTheDialogue",
        .steps = {answer(kAskData, "data.txt"), endInput("File data.txt cannot be read, try again")},
@@ -478,6 +516,7 @@ class FaultTableTest : public ::testing::TestWithParam<FaultRow> {};
 
 TEST_P(FaultTableTest, EndsAsExpectedAndLosesNothing) {
   const FaultRow& row = GetParam();
+  if (row.limitsMemory && kAddressSanitizer) GTEST_SKIP() << "no memory limit under the sanitizer";
   TempDir dir;
   // Readable to another user, for the rows that run as one.
   fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
@@ -535,6 +574,72 @@ TEST_P(FaultTableTest, EndsAsExpectedAndLosesNothing) {
   }
   EXPECT_FALSE(fs::exists(dir.path() / "nowhere"));
   EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
+}
+
+TEST(FaultTable, AFifoWithAReaderGetsTheWholeReport) {
+  TempDir dir;
+  writeFile(dir.path() / "data.txt", kData);
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ProgramRun run(Launch{dir.path()});
+  run.send("data.txt\nfifo\ny\n2\nn\n");
+  run.closeInput();
+  EXPECT_EQ(run.finish(), exited(0)) << run.output();
+  std::string received;
+  char buffer[4096];
+  for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;) {
+    received.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(reader);
+  EXPECT_TRUE(received.starts_with(kHeader)) << received;
+  EXPECT_TRUE(received.ends_with(kKeyEnd)) << received;
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
+}
+
+// Everything after the first line, which holds the date and time of the run.
+std::string afterTheFirstLine(const std::string& report) {
+  const std::size_t end = report.find("\r\n");
+  return end == std::string::npos ? report : report.substr(end + 2);
+}
+
+TEST(FaultTable, TwoRunsWritingOneReportLeaveOneOfTheirReportsWhole) {
+  TempDir dir;
+  const std::string other = "3 4 Other\r\nP 0120\r\nQ 0?10\r\nR 1101\r\n";
+  writeFile(dir.path() / "data.txt", kData);
+  writeFile(dir.path() / "other.txt", other);
+  const auto answers = [](const std::string& data, const std::string& report) {
+    return data + "\n" + report + "\ny\n2\ny\n";
+  };
+  // Each run alone first, for the report it writes.
+  std::string alone[2];
+  const std::string names[2] = {"data.txt", "other.txt"};
+  for (int i = 0; i < 2; ++i) {
+    ProgramRun run(Launch{dir.path()});
+    run.send(answers(names[i], "alone.txt"));
+    run.closeInput();
+    ASSERT_EQ(run.finish(), exited(0)) << run.output();
+    alone[i] = afterTheFirstLine(TempDir::read(dir.file("alone.txt")));
+    fs::remove(dir.path() / "alone.txt");
+  }
+  ASSERT_NE(alone[0], alone[1]);
+
+  for (int round = 0; round < 5; ++round) {
+    writeFile(dir.path() / "report.txt", kOldReport);
+    ProgramRun first(Launch{dir.path()});
+    ProgramRun second(Launch{dir.path()});
+    first.send(answers(names[0], "report.txt"));
+    second.send(answers(names[1], "report.txt"));
+    first.closeInput();
+    second.closeInput();
+    EXPECT_EQ(first.finish(), exited(0)) << first.output();
+    EXPECT_EQ(second.finish(), exited(0)) << second.output();
+    const std::string report = afterTheFirstLine(TempDir::read(dir.file("report.txt")));
+    EXPECT_TRUE(report == alone[0] || report == alone[1]) << report;
+    EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTableTest, ::testing::ValuesIn(faultRows()),

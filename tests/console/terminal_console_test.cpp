@@ -137,6 +137,9 @@ TEST(TerminalConsoleTest, EditingKeysWorkInsideTheAnswerAndOtherKeysAreDropped) 
        "b\x0c\r",
        "ab"},
       {"escape alone, then backspace and enter", "abc\x1b\x7f\x1b\r", "ab"},
+      {"characters of several bytes stepped over and erased whole",
+       "\xc3\xa9t\xc3\xa9" + kLeft + kLeft + kBackspaceKey + "e" + kEnd + kBackspaceKey + "e\r",
+       "ete"},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);

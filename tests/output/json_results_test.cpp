@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/golden_commands.h"
 #include "app/run.h"
+#include "app/text_pattern.h"
 #include "support/fixed_clock.h"
 #include "support/in_temp_dir.h"
 
@@ -21,61 +21,78 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string fixed(double value, int decimals) {
+std::string fixed(double value, int decimals, std::size_t width = 0) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
+  std::string padded(text);
+  if (padded.size() < width) padded.insert(0, width - padded.size(), ' ');
+  return padded;
 }
 
-// `text` as a regular expression that matches it literally.
-std::string literal(const std::string& text) {
-  static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
-  return std::regex_replace(text, special, R"(\$&)");
+std::vector<std::string> reportLines(const std::string& report) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < report.size();) {
+    const std::size_t end = report.find("\r\n", at);
+    if (end == std::string::npos) break;
+    lines.push_back(report.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
 }
 
-// Each of `lines` (regular expressions for whole lines) found in the report in this order.
-void expectLinesInOrder(const std::string& report, const std::vector<std::string>& lines) {
-  std::size_t from = 0;
-  for (const std::string& line : lines) {
-    std::smatch match;
-    const std::regex pattern("(^|\r\n)" + line + "\r\n");
-    const std::string rest = report.substr(from);
-    if (!std::regex_search(rest, match, pattern)) {
-      ADD_FAILURE() << "not in the report after offset " << from << ": " << line;
+// Each of `patterns` (text_pattern.h, for whole lines) matched by a line of the report, in this
+// order.
+void expectLinesInOrder(const std::vector<std::string>& lines,
+                        const std::vector<std::string>& patterns) {
+  std::size_t next = 0;
+  for (const std::string& pattern : patterns) {
+    while (next < lines.size() && !testing::matchesPattern(lines[next], pattern)) ++next;
+    if (next == lines.size()) {
+      ADD_FAILURE() << "no line of the report, in order, matches: " << pattern;
       return;
     }
-    from += static_cast<std::size_t>(match.position(0) + match.length(0)) - 2;
+    ++next;
   }
 }
 
-std::vector<std::string> tableLines(const Json& table) {
+// The first line of each row of a table as the report writes it.
+std::vector<std::string> tableLines(const Json& table, int characters) {
   std::vector<std::string> lines;
   for (const Json& row : table) {
-    std::string items;
+    const int taxon = row["taxon"];
+    const int missing = row["missing"];
+    std::string line(taxon < 10 ? 1 : 0, ' ');
+    line.append(std::to_string(taxon)).append(" ").append(fixed(row["missing_percent"], 2, 6));
+    line.append("% (").append(std::to_string(missing)).append(")");
+    if (missing < 10) line += " ";
+    if (missing < 100 && characters > 99) line += " ";
+    line += " : ";
     int shown = 0;
     for (const Json& entry : row["equivalents"]) {
-      if (++shown > 11) break;
-      items += std::to_string(entry["taxon"].get<int>()) + entry["class"].get<std::string>() +
-               (entry["same_node"].get<bool>() ? "*" : "") +
-               (entry["no_informative_data"].get<bool>() ? "!" : "") + " ";
+      if (++shown > 11) {
+        line += "*";
+        break;
+      }
+      line += std::to_string(entry["taxon"].get<int>()) + entry["class"].get<std::string>() +
+              (entry["same_node"].get<bool>() ? "*" : "") +
+              (entry["no_informative_data"].get<bool>() ? "!" : "") + " ";
     }
-    lines.push_back(" ?" + std::to_string(row["taxon"].get<int>()) + " +" +
-                    literal(fixed(row["missing_percent"].get<double>(), 2)) + "% \\(" +
-                    std::to_string(row["missing"].get<int>()) +
-                    "\\) *: " + (items.empty() ? "None" : literal(items)));
+    lines.push_back(shown == 0 ? line + "None" : line);
   }
   return lines;
 }
 
 std::string randomisationLine(const std::string& name, const Json& index, int decimals) {
-  std::string line = literal(name) + " = *" + literal(fixed(index["observed"], 4)) + " \\(p = *" +
-                     literal(fixed(index["p"], decimals)) + ", expected = *";
-  line += index["expected"].is_null() ? ".*" : literal(fixed(index["expected"], 4));
-  return line + "\\)";
+  return name + " = " + fixed(index["observed"], 4, 6) +
+         " (p = " + fixed(index["p"], decimals, static_cast<std::size_t>(decimals) + 2) +
+         ", expected = " + (index["expected"].is_null() ? "*" : fixed(index["expected"], 4, 6)) +
+         ")";
 }
 
+// `format` is the data file's; a legacy title keeps in the report the blank before it.
 void expectJsonMatchesReport(const Json& json, const std::string& report,
                              const std::string& format) {
+  const std::vector<std::string> lines = reportLines(report);
   EXPECT_EQ(json["program"], "qelta3");
   EXPECT_EQ(json["version"], QELTA_PROJECT_VERSION);
   EXPECT_EQ(json["data_file"], "data.txt");
@@ -85,18 +102,17 @@ void expectJsonMatchesReport(const Json& json, const std::string& report,
   const int characters = json["characters"];
   std::vector<std::string> head = {std::to_string(taxa) + " Taxa and " +
                                    std::to_string(characters) + " characters"};
-  std::string title;
-  // A legacy title keeps the blank that stands before it on the counts line.
-  if (!json["title"].is_null())
-    title.append(" ?").append(literal(json["title"].get<std::string>()));
-  head.push_back(title);
+  if (!json["title"].is_null()) {
+    head.push_back(std::string(format == "legacy" ? " " : "").append(json["title"]));
+  }
   head.push_back("");
   head.push_back("Terminal Taxa");
-  for (std::size_t i = 0; i < taxa; ++i) {
-    head.push_back(" +" + std::to_string(i + 1) + " = " +
-                   literal(json["taxa"][i].get<std::string>()) + " ");
+  for (std::size_t i = 1; i <= taxa; ++i) {
+    head.push_back((i < 10 ? "          " : "         ") + std::to_string(i) + " = " +
+                   json["taxa"][i - 1].get<std::string>() + " ");
   }
-  expectLinesInOrder(report, head);
+  ASSERT_GT(lines.size(), head.size());
+  for (std::size_t i = 0; i < head.size(); ++i) EXPECT_EQ(lines[i + 1], head[i]);
 
   std::string types;
   for (const Json& type : json["character_types"]) types += type.get<std::string>();
@@ -123,8 +139,8 @@ void expectJsonMatchesReport(const Json& json, const std::string& report,
   std::vector<std::string> census = {" Matrix contains no Missing entries"};
   if (original["total_missing"] != 0) {
     census = {
-        std::to_string(original["total_missing"].get<int>()) + " missing entries \\(.*",
-        comparisons + std::to_string(original["uninformative_comparisons"].get<int>()) + " \\(.*"};
+        std::to_string(original["total_missing"].get<int>()) + " missing entries (*",
+        comparisons + std::to_string(original["uninformative_comparisons"].get<int>()) + " (*"};
   }
 
   const Json& recodedTable = json["equivalence"]["recoded"];
@@ -133,11 +149,11 @@ void expectJsonMatchesReport(const Json& json, const std::string& report,
     EXPECT_NE(report.find("No additional Uninformative data found"), std::string::npos);
   } else {
     census.push_back(comparisons + std::to_string(recoded["uninformative_comparisons"].get<int>()) +
-                     " \\(.*");
+                     " (*");
   }
-  expectLinesInOrder(report, census);
+  expectLinesInOrder(lines, census);
 
-  std::vector<std::string> tables = tableLines(json["equivalence"]["original"]);
+  std::vector<std::string> tables = tableLines(json["equivalence"]["original"], characters);
   ASSERT_EQ(tables.size(), taxa);
   for (std::size_t i = 0; i < taxa; ++i) {
     EXPECT_EQ(json["equivalence"]["original"][i]["missing"], original["missing_per_taxon"][i]);
@@ -146,14 +162,14 @@ void expectJsonMatchesReport(const Json& json, const std::string& report,
     tables.push_back(change.contains("to")
                          ? " Recoded T" + std::to_string(change["taxon"].get<int>()) + " C" +
                                std::to_string(change["character"].get<int>()) + " -> " +
-                               literal(change["to"].get<std::string>())
+                               change["to"].get<std::string>()
                          : " Character " + std::to_string(change["character"].get<int>()) +
                                " is parsimony uninformative");
   }
   if (!recodedTable.is_null()) {
-    for (const std::string& line : tableLines(recodedTable)) tables.push_back(line);
+    for (const std::string& line : tableLines(recodedTable, characters)) tables.push_back(line);
   }
-  expectLinesInOrder(report, tables);
+  expectLinesInOrder(lines, tables);
 
   const Json& randomisation = json["randomisation"];
   if (report.find("*** Distribution of Missing Entries") == std::string::npos) {
@@ -165,9 +181,9 @@ void expectJsonMatchesReport(const Json& json, const std::string& report,
   const int replicates = randomisation["replicates"];
   const int decimals = std::max(3, static_cast<int>(std::to_string(replicates).size()));
   expectLinesInOrder(
-      report, {randomisationLine("Matrix Concentration", randomisation["matrix"], decimals),
-               randomisationLine("Taxon Concentration", randomisation["taxon"], decimals),
-               randomisationLine("Character Concentration", randomisation["character"], decimals)});
+      lines, {randomisationLine("Matrix Concentration", randomisation["matrix"], decimals),
+              randomisationLine("Taxon Concentration", randomisation["taxon"], decimals),
+              randomisationLine("Character Concentration", randomisation["character"], decimals)});
 }
 
 class JsonResultsTest : public testing::InTempDir {};
@@ -188,9 +204,10 @@ TEST_F(JsonResultsTest, EveryGoldenRunsJsonParsesAndMatchesItsReport) {
     ASSERT_EQ(runAnalysis(parsed.options, clock, errors), kExitCompleted) << errors.str();
     const std::string text = read("results.json");
     ASSERT_TRUE(Json::accept(text)) << text;
-    const std::string format = name.starts_with("nexus") ? "nexus"
-                               : name.starts_with("tnt") ? "tnt"
-                                                         : "legacy";
+    // The golden runs of other formats are named after them.
+    const std::string format = name.starts_with("nexus_") ? "nexus"
+                               : name.starts_with("tnt_") ? "tnt"
+                                                          : "legacy";
     expectJsonMatchesReport(Json::parse(text), read("report.txt"), format);
   }
 }

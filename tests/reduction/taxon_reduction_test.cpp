@@ -15,6 +15,7 @@
 #include "recode/recoding.h"
 #include "reduction/read_back.h"
 #include "reduction/reduced_matrix.h"
+#include "support/case_names.h"
 
 namespace qelta {
 namespace {
@@ -89,10 +90,7 @@ const RuleCase kRuleCases[] = {
     {"no_taxa", {}, "kept"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, RuleTest, ::testing::ValuesIn(kRuleCases),
-                         [](const ::testing::TestParamInfo<RuleCase>& test) {
-                           return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, RuleTest, ::testing::ValuesIn(kRuleCases), testing::CaseName());
 
 TEST(TaxonReductionTest, RecodedTableAddsDeletions) {
   // Taxon 2's lone "1" in character 4 is an autapomorphy: the recoding makes it missing, and

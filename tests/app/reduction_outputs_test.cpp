@@ -1,0 +1,220 @@
+// Safe taxonomic reduction through the command line: the reduced matrix of every golden run,
+// written in each format and read back through the program's own reading; the table of
+// deletions, the JSON keys and the line on standard error; outputs that cannot be written.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/golden_commands.h"
+#include "app/run.h"
+#include "reduction/read_back.h"
+#include "reduction/reduced_matrix.h"
+#include "support/fixed_clock.h"
+#include "support/in_temp_dir.h"
+
+namespace qelta {
+namespace {
+
+using testing::goldenCommands;
+using testing::goldenDir;
+using testing::readBack;
+using testing::readWholeFile;
+
+constexpr const char* kWorkedExample =
+    "7 6 Worked example\r\n"
+    "Alpha 001100\r\n"
+    "Beta ?01100\r\n"
+    "Gamma 001100\r\n"
+    "Delta 110011\r\n"
+    "Zeta 110011\r\n"
+    "Theta 1100?1\r\n"
+    "Eps ??????\r\n";
+
+class ReductionOutputsTest : public testing::InTempDir {
+ protected:
+  // Runs the command line on `data` into report.txt; `errors` gets standard error.
+  int run(std::vector<std::string> arguments, const std::string& data, std::string& errors) {
+    arguments.push_back(data);
+    arguments.push_back("report.txt");
+    std::remove("report.txt");
+    const ParsedCommandLine parsed = parseCommandLine(arguments);
+    EXPECT_EQ(parsed.action, CommandLineAction::Run) << parsed.text;
+    testing::FixedClock clock;
+    std::ostringstream stream;
+    const int status = runAnalysis(parsed.options, clock, stream);
+    errors = stream.str();
+    return status;
+  }
+
+  // The taxa a table of deletions leaves, out of n.
+  static std::vector<std::uint16_t> retainedBy(const std::string& table, int taxa) {
+    std::vector<bool> deleted(static_cast<std::size_t>(taxa) + 1, false);
+    std::istringstream lines(table);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) deleted[std::stoul(line)] = true;
+    std::vector<std::uint16_t> retained;
+    for (int taxon = 1; taxon <= taxa; ++taxon) {
+      if (!deleted[static_cast<std::size_t>(taxon)]) {
+        retained.push_back(static_cast<std::uint16_t>(taxon));
+      }
+    }
+    return retained;
+  }
+
+  // The reduced file holds the retained rows of the file it came from, cell for cell, with
+  // their names, the title and the declared ordering.
+  static void expectReducedFrom(const testing::ReadBack& original, const std::string& reduced,
+                                const std::vector<std::uint16_t>& retained) {
+    const auto back = readBack(reduced);
+    ASSERT_TRUE(back->complete) << back->refusal << "\n" << reduced;
+    const MatrixDescription& from = original.context.description;
+    const MatrixDescription& to = back->context.description;
+    EXPECT_EQ(to.format, from.format);
+    ASSERT_EQ(back->context.taxonCount, retained.size());
+    ASSERT_EQ(back->context.characterCount, original.context.characterCount);
+    for (std::size_t k = 0; k < retained.size(); ++k) {
+      EXPECT_EQ(back->row(static_cast<int>(k + 1)), original.row(retained[k]));
+      EXPECT_EQ(to.taxonNames[k], from.taxonNames[retained[k] - 1U]);
+    }
+    EXPECT_EQ(to.title, from.title);
+    EXPECT_EQ(to.declaresOrdering, from.declaresOrdering);
+    EXPECT_EQ(to.declaredTypes, from.declaredTypes);
+  }
+};
+
+TEST_F(ReductionOutputsTest, EveryGoldenRunsReducedMatrixReadsBackInEveryFormat) {
+  for (const auto& [name, command] : goldenCommands()) {
+    SCOPED_TRACE(name);
+    const std::string legacy = readWholeFile(goldenDir() / name / "data.txt");
+    const auto original = readBack(legacy);
+    ASSERT_TRUE(original->complete) << original->refusal;
+    const AnalysisContext& asRead = original->context;
+
+    // The golden data file itself, then the same matrix written as NEXUS and as TNT.
+    std::vector<std::string> files = {legacy};
+    for (const DataFormat format : {DataFormat::Nexus, DataFormat::Tnt}) {
+      std::vector<std::uint16_t> everyTaxon;
+      for (int taxon = 1; taxon <= asRead.taxonCount; ++taxon) {
+        everyTaxon.push_back(static_cast<std::uint16_t>(taxon));
+      }
+      MatrixDescription description = asRead.description;
+      description.format = format;
+      if (format == DataFormat::Tnt) description.alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+      std::string error;
+      const auto text = renderReducedMatrix(
+          {asRead.matrix, asRead.characterCount, description, everyTaxon}, error);
+      ASSERT_TRUE(text.has_value()) << error;
+      files.push_back(*text);
+    }
+
+    for (const std::string& file : files) {
+      // Only the golden file itself has the faults its run tells of.
+      const std::string told = &file == &files.front() ? command.errors : "";
+      const auto data = readBack(file);
+      ASSERT_TRUE(data->complete) << data->refusal;
+      write("data.in", file);
+      std::vector<std::string> arguments = command.options;
+      for (const char* word : {"--reduced", "reduced.out", "--deletions", "deletions.tsv"}) {
+        arguments.push_back(word);
+      }
+      std::string errors;
+      ASSERT_EQ(run(arguments, "data.in", errors), kExitCompleted) << errors;
+      const std::string table = read("deletions.tsv");
+      const std::vector<std::uint16_t> retained = retainedBy(table, asRead.taxonCount);
+      EXPECT_EQ(errors, told + "Safe taxonomic reduction: " +
+                            std::to_string(asRead.taxonCount - retained.size()) + " of " +
+                            std::to_string(asRead.taxonCount) + " taxa can be deleted\n");
+      expectReducedFrom(*data, read("reduced.out"), retained);
+    }
+  }
+}
+
+TEST_F(ReductionOutputsTest, WorkedExampleGivesItsTableFileJsonAndLine) {
+  write("data.txt", kWorkedExample);
+  std::string errors;
+  ASSERT_EQ(run({"--no-randomise", "--reduced", "reduced.txt", "--deletions", "deletions.tsv",
+                 "--json", "r.json"},
+                "data.txt", errors),
+            kExitCompleted);
+  EXPECT_EQ(errors, "Safe taxonomic reduction: 5 of 7 taxa can be deleted\n");
+  EXPECT_EQ(read("deletions.tsv"),
+            "taxon\tname\tclass\tretained\tretained_name\tsame_node\tall_retained\n"
+            "2\tBeta\tC\t1\tAlpha\tyes\t1\n"
+            "3\tGamma\tA\t1\tAlpha\tyes\t1\n"
+            "5\tZeta\tA\t4\tDelta\tyes\t4\n"
+            "6\tTheta\tC\t4\tDelta\tyes\t4\n"
+            "7\tEps\tC\t1\tAlpha\tno\t1,4\n");
+  EXPECT_EQ(read("reduced.txt"),
+            "2 6 Worked example\r\n"
+            "Alpha 001100\r\n"
+            "Delta 110011\r\n");
+  const auto json = nlohmann::ordered_json::parse(read("r.json"));
+  EXPECT_EQ(json["retained"], nlohmann::ordered_json::parse("[1, 4]"));
+  EXPECT_EQ(json["deletions"].size(), 5U);
+  EXPECT_EQ(json["deletions"][4], nlohmann::ordered_json::parse(R"({"taxon": 7, "name": "Eps",
+      "class": "C", "retained": 1, "retained_name": "Alpha", "same_node": false,
+      "all_retained": [1, 4]})"));
+  // The keys come last, after the results of the report.
+  auto last = json.end();
+  EXPECT_EQ((--last).key(), "retained");
+  EXPECT_EQ((--last).key(), "deletions");
+}
+
+TEST_F(ReductionOutputsTest, NothingToDeleteIsSaidAndTheMatrixStaysWhole) {
+  // Every character informative: the recoding changes nothing, and no two taxa are equivalent.
+  const std::string data = "4 5\r\nA 00110\r\nB 00101\r\nC 11010\r\nD 11001\r\n";
+  write("data.txt", data);
+  std::string errors;
+  ASSERT_EQ(run({"--reduced", "reduced.txt", "--deletions", "deletions.tsv"}, "data.txt", errors),
+            kExitCompleted);
+  EXPECT_EQ(errors, "Safe taxonomic reduction: 0 of 4 taxa can be deleted\n");
+  EXPECT_EQ(read("deletions.tsv"),
+            "taxon\tname\tclass\tretained\tretained_name\tsame_node\tall_retained\n");
+  EXPECT_EQ(read("reduced.txt"), data);
+}
+
+TEST_F(ReductionOutputsTest, QuietRunsSayNothingAndTheReportIsUnchanged) {
+  write("data.txt", kWorkedExample);
+  std::string errors;
+  ASSERT_EQ(run({"--no-randomise"}, "data.txt", errors), kExitCompleted);
+  const std::string plain = read("report.txt");
+  ASSERT_EQ(run({"--no-randomise", "--quiet", "--deletions", "d.tsv"}, "data.txt", errors),
+            kExitCompleted);
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(read("report.txt"), plain);
+}
+
+TEST_F(ReductionOutputsTest, AnOutputThatCannotBeWrittenFailsTheRunAndSparesTheOther) {
+  write("data.txt", kWorkedExample);
+  std::string errors;
+  EXPECT_EQ(run({"--quiet", "--reduced", "no/such/folder/r.txt", "--deletions", "d.tsv"},
+                "data.txt", errors),
+            kExitReportFailed);
+  EXPECT_NE(errors.find("no/such/folder/r.txt"), std::string::npos) << errors;
+  EXPECT_NE(read("d.tsv").find("7\tEps\tC\t1\tAlpha\tno\t1,4\n"), std::string::npos);
+}
+
+TEST(ReductionCommandLineTest, OneOutputAtMostOnTheStandardOutput) {
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--reduced", "-", "data.txt", "-"},
+           {"--reduced", "-", "--deletions", "-", "data.txt", "report.txt"},
+           {"--deletions", "-", "--json", "-", "data.txt", "report.txt"}}) {
+    const ParsedCommandLine parsed = parseCommandLine(arguments);
+    EXPECT_EQ(parsed.action, CommandLineAction::Refuse);
+    EXPECT_EQ(parsed.text,
+              "--reduced and --deletions cannot be the standard output (-) when another output "
+              "is");
+  }
+  const ParsedCommandLine alone = parseCommandLine({"--reduced", "-", "data.txt", "report.txt"});
+  EXPECT_EQ(alone.action, CommandLineAction::Run);
+  EXPECT_EQ(alone.options.reducedFileName, "-");
+}
+
+}  // namespace
+}  // namespace qelta
