@@ -367,6 +367,9 @@ int runCommandLine(const std::vector<std::string>& arguments, Clock& clock, std:
       break;
   }
   installBreakKey();
+  // Nothing on the command line waits for a screen to be drawn whole: the break key ends the
+  // run at once, wherever it is.
+  const BreakableWait breakable;
   return runAnalysis(parsed.options, clock, errors, isatty(STDERR_FILENO) != 0);
 }
 

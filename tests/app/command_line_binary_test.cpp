@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/golden_commands.h"
 #include "app/text_pattern.h"
 #include "support/in_temp_dir.h"
 
@@ -139,6 +140,22 @@ TEST_F(CommandLineBinaryTest, EachOptionAndEachBadUseEndsAsItShould) {
       EXPECT_TRUE(output.ends_with("\r\n"));
     }
   }
+}
+
+TEST_F(CommandLineBinaryTest, TheBreakKeyEndsTheRunAtOnceAndLeavesNoFiles) {
+  if (std::system("command -v timeout >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "timeout is missing: the program is not run without a guard";
+  }
+  write("data.txt", testing::readWholeFile(testing::goldenDir() / "largest_matrix" / "data.txt"));
+  // A test of a million replicates runs for minutes: the break key comes well before its end.
+  const std::string command = "timeout --preserve-status -s INT 0.5 '" QELTA_BINARY
+                              "' --seed 1 --replicates 1000000 --json out.json data.txt "
+                              "report.txt >out.txt 2>err.txt";
+  const int wait = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(wait));
+  EXPECT_EQ(WEXITSTATUS(wait), 255);
+  EXPECT_EQ(read("err.txt"), "");
+  EXPECT_EQ(folderFiles(), "data.txt");
 }
 
 }  // namespace

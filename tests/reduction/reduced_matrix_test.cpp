@@ -10,6 +10,7 @@
 
 #include "reduction/read_back.h"
 #include "support/case_names.h"
+#include "support/matrix_rows.h"
 
 namespace qelta {
 namespace {
@@ -22,11 +23,8 @@ struct Source {
       : matrix(std::make_unique<CharacterMatrix>()) {
     description.format = format;
     characterCount = rows.empty() ? 0 : static_cast<std::uint16_t>(rows[0].size());
-    matrix->resize(static_cast<int>(rows.size()), characterCount);
+    testing::setRows(*matrix, rows);
     for (std::size_t t = 0; t < rows.size(); ++t) {
-      for (std::size_t c = 0; c < rows[t].size(); ++c) {
-        matrix->setSymbol(static_cast<int>(t + 1), static_cast<int>(c + 1), rows[t][c]);
-      }
       description.taxonNames.push_back("T" + std::to_string(t + 1));
     }
   }

@@ -8,10 +8,14 @@ namespace qelta::testing {
 void setRows(AnalysisContext& context, const std::vector<std::string>& rows) {
   context.taxonCount = static_cast<std::uint16_t>(rows.size());
   context.characterCount = rows.empty() ? 0 : static_cast<std::uint16_t>(rows.front().size());
-  context.matrix.resize(context.taxonCount, context.characterCount);
+  setRows(context.matrix, rows);
+}
+
+void setRows(CharacterMatrix& matrix, const std::vector<std::string>& rows) {
+  matrix.resize(static_cast<int>(rows.size()), rows.empty() ? 0 : static_cast<int>(rows[0].size()));
   for (std::size_t t = 0; t < rows.size(); ++t) {
     for (std::size_t c = 0; c < rows[t].size(); ++c) {
-      context.matrix.setSymbol(static_cast<int>(t + 1), static_cast<int>(c + 1), rows[t][c]);
+      matrix.setSymbol(static_cast<int>(t + 1), static_cast<int>(c + 1), rows[t][c]);
     }
   }
 }

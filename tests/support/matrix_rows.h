@@ -14,6 +14,8 @@ namespace qelta::testing {
 // (every row must be as long), the store is sized for them, and the cells of taxa 1..n are the
 // rows' symbols in order; the types are left unspecified.
 void setRows(AnalysisContext& context, const std::vector<std::string>& rows);
+// The same for a store of its own: sized for the rows, their symbols in taxa 1..n.
+void setRows(CharacterMatrix& matrix, const std::vector<std::string>& rows);
 
 // Sets the type of characters 1.. from letters: "O" ordered, "U" unordered, "-" left as it is.
 void setTypes(AnalysisContext& context, std::string_view letters);
