@@ -93,6 +93,9 @@ TEST_F(PlotProgramTest, NeverOverTheDataFileOrTheReport) {
       {"two standard outputs", "--plot - data.txt -",
        "qelta3: --plot cannot be the standard output (-) when REPORT or --json is\n"
        "usage: qelta3 [OPTIONS] DATA REPORT   (qelta3 --help tells more)\n"},
+      {"the JSON file", "--plot out.svg --json out.svg data.txt report.txt",
+       "qelta3: --plot and --json cannot be the same file\n"
+       "usage: qelta3 [OPTIONS] DATA REPORT   (qelta3 --help tells more)\n"},
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(refusal.what);
