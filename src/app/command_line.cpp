@@ -179,6 +179,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     parsed.text = "--plot cannot be the standard output (-) when REPORT or --json is";
     return parsed;
   }
+  if (!options.plotFileName.empty() && options.plotFileName == options.jsonFileName) {
+    parsed.text = "--plot and --json cannot be the same file";
+    return parsed;
+  }
   const bool reductionOnStandardOutput = options.reducedFileName == kStandardOutputName ||
                                          options.deletionsFileName == kStandardOutputName;
   const std::string* const outputs[] = {&options.reportFileName, &options.jsonFileName,
