@@ -1,7 +1,7 @@
 // The picture of a 1,000 x 10,000 matrix shaped like a published one: clusters of taxa that lack
 // whole blocks of characters (fossils without soft parts, taxa scored from one study), a few
 // scattered "?", gaps and polymorphisms, 30% missing in all. The file must stay under 5 MB and
-// be drawn in well under a second; the benchmark fails when the size is exceeded.
+// be drawn in well under a second; the benchmarks fail when the size is exceeded.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -93,5 +93,28 @@ void renderLarge(benchmark::State& state) {
   if (bytes > kMostBytes) state.SkipWithError("the picture is larger than 5 MB");
 }
 BENCHMARK(renderLarge)->ArgName("recoded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same size with 30% of the cells missing one by one at random: far too many rectangles,
+// so the map is drawn in blocks.
+void renderScattered(benchmark::State& state) {
+  std::mt19937 random(30);
+  std::bernoulli_distribution missing(0.3);
+  PlotInput input;
+  input.dataFileName = "scattered.txt";
+  input.taxonCount = kTaxa;
+  input.characterCount = kCharacters;
+  input.taxonNames.assign(kTaxa, "Taxon");
+  input.cellsAsRead.resize(std::size_t{kTaxa} * kCharacters);
+  for (auto& cell : input.cellsAsRead) cell = missing(random) ? CellKind::Missing : CellKind::State;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string svg = renderMissingPlot(input);
+    bytes = svg.size();
+    benchmark::DoNotOptimize(svg.data());
+  }
+  state.counters["megabytes"] = static_cast<double>(bytes) / 1e6;
+  if (bytes > kMostBytes) state.SkipWithError("the picture is larger than 5 MB");
+}
+BENCHMARK(renderScattered)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -67,6 +67,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       "Safe Taxonomic Reduction and missing-entry analysis of a cladistic data matrix.\n"
       "Without arguments qelta3 asks its questions in a dialogue; with them it runs at once.",
       "qelta3");
+  // A flag takes no value: "--force=no" would otherwise mean the opposite of what it says.
+  app.option_defaults()->disable_flag_override();
   app.set_help_flag("-h,--help", "Show this help and exit");
   bool version = false;
   app.add_flag("-V,--version", version, "Show the version and exit");
@@ -177,6 +179,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       (options.reportFileName == kStandardOutputName ||
        options.jsonFileName == kStandardOutputName)) {
     parsed.text = "--plot cannot be the standard output (-) when REPORT or --json is";
+    return parsed;
+  }
+  if (!options.plotFileName.empty() && options.plotFileName == options.jsonFileName) {
+    parsed.text = "--plot and --json cannot be the same file";
     return parsed;
   }
   const bool reductionOnStandardOutput = options.reducedFileName == kStandardOutputName ||

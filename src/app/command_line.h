@@ -2,11 +2,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/run_options.h"
 
 namespace qelta {
+
+// What every message of a command-line run on standard error begins with.
+inline constexpr std::string_view kMessagePrefix = "qelta3: ";
 
 enum class CommandLineAction {
   Run,      // options holds the run

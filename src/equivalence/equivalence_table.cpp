@@ -62,63 +62,102 @@ void writeItem(ReportFile& report, const EquivalentEntry& entry) {
   report.integer(entry.taxon).text(std::string_view(item, length));
 }
 
-}  // namespace
-
-EquivalenceTable tabulateEquivalents(const AnalysisContext& context,
-                                     const MissingCensus& rowCensus) {
-  const int n = context.taxonCount;
-  const PairEngine engine(context);
-  EquivalenceTable table;
-  table.reserve(static_cast<std::size_t>(n));
-  for (int i = 1; i <= n; ++i) {
-    EquivalenceRow& row = table.emplace_back();
-    row.taxon = static_cast<std::uint16_t>(i);
-    row.missing = rowCensus.missingPerTaxon[static_cast<std::size_t>(i)];
-    for (int j = 1; j <= n; ++j) {
-      if (j == i) continue;
-      const PairClassification pair = engine.classify(i, j);
-      if (pair.equivalenceClass == EquivalenceClass::NotEquivalent) continue;
-      row.equivalents.push_back({static_cast<std::uint16_t>(j), classLetter(pair.equivalenceClass),
-                                 pair.sameNode, pair.noInformativeData});
-    }
-  }
-  return table;
-}
-
-void writeEquivalenceTable(ReportFile& report, const EquivalenceTable& table, int characterCount) {
+void writeTableHead(ReportFile& report) {
   report.endLine();
   report.text(kDoubleRule).endLine();
   report.text("Taxonomic Equivalence and Scope for Safe Taxonomic Reduction").endLine();
   report.text(kDoubleRule).endLine();
   report.text("Index  ? % (n)  :      Equivalents").endLine();
   report.text(kSingleRule).endLine();
+}
 
-  for (const EquivalenceRow& row : table) {
-    writeRowPrefix(report, row.taxon, row.missing, characterCount);
-    int itemCounter = 0;
-    for (const EquivalentEntry& entry : row.equivalents) {
-      if (++itemCounter == kItemsPerLine) {
-        report.endLine().text(kContinuationIndent);
-        itemCounter = 0;
-      }
-      writeItem(report, entry);
-    }
-    if (row.equivalents.empty()) report.text("None");
-    report.endLine();
-  }
-
+void writeTableEnd(ReportFile& report) {
   report.text(kDoubleRule).endLine();
   report.endLine();
 }
 
+void writeRow(ReportFile& report, const EquivalenceRow& row, int characterCount) {
+  writeRowPrefix(report, row.taxon, row.missing, characterCount);
+  int itemCounter = 0;
+  for (const EquivalentEntry& entry : row.equivalents) {
+    if (++itemCounter == kItemsPerLine) {
+      report.endLine().text(kContinuationIndent);
+      itemCounter = 0;
+    }
+    writeItem(report, entry);
+  }
+  if (row.equivalents.empty()) report.text("None");
+  report.endLine();
+}
+
+// Row i of the table: every j against index taxon i, in the order of j.
+void classifyRow(const AnalysisContext& context, const PairEngine& engine, int i,
+                 const MissingCensus& rowCensus, EquivalenceRow& row) {
+  row.taxon = static_cast<std::uint16_t>(i);
+  row.missing = rowCensus.missingPerTaxon[static_cast<std::size_t>(i)];
+  row.equivalents.clear();
+  for (int j = 1; j <= context.taxonCount; ++j) {
+    if (j == i) continue;
+    const PairClassification pair = engine.classify(i, j);
+    if (pair.equivalenceClass == EquivalenceClass::NotEquivalent) continue;
+    row.equivalents.push_back({static_cast<std::uint16_t>(j), classLetter(pair.equivalenceClass),
+                               pair.sameNode, pair.noInformativeData});
+  }
+}
+
+}  // namespace
+
+// n taxa can have n(n - 1) equivalents, which the report takes in its stride but memory would
+// not: the table is written row by row as it is worked out.
+EquivalenceTable reportEquivalents(AnalysisContext& context, const MissingCensus& rowCensus,
+                                   std::size_t mostKept) {
+  ReportFile& report = context.reportFile;
+  const PairEngine engine(context);
+  EquivalenceTable table;
+  table.reserve(context.taxonCount);
+  std::size_t kept = 0;
+  bool cut = false;
+  EquivalenceRow row;
+  writeTableHead(report);
+  for (int i = 1; i <= context.taxonCount; ++i) {
+    classifyRow(context, engine, i, rowCensus, row);
+    writeRow(report, row, context.characterCount);
+    if (cut) continue;
+    kept += row.equivalents.size();
+    if (kept > mostKept) {
+      cut = true;
+      table = EquivalenceTable{};
+      continue;
+    }
+    table.push_back(row);
+  }
+  writeTableEnd(report);
+  if (cut) context.equivalenceTablesCut = true;
+  return table;
+}
+
+EquivalenceTable tabulateEquivalents(const AnalysisContext& context,
+                                     const MissingCensus& rowCensus) {
+  const PairEngine engine(context);
+  EquivalenceTable table(context.taxonCount);
+  for (int i = 1; i <= context.taxonCount; ++i) {
+    classifyRow(context, engine, i, rowCensus, table[static_cast<std::size_t>(i - 1)]);
+  }
+  return table;
+}
+
+void writeEquivalenceTable(ReportFile& report, const EquivalenceTable& table, int characterCount) {
+  writeTableHead(report);
+  for (const EquivalenceRow& row : table) writeRow(report, row, characterCount);
+  writeTableEnd(report);
+}
+
 void reportOriginalEquivalents(AnalysisContext& context) {
-  context.originalTable = tabulateEquivalents(context, context.originalCensus);
-  writeEquivalenceTable(context.reportFile, context.originalTable, context.characterCount);
+  context.originalTable = reportEquivalents(context, context.originalCensus, kMaxKeptEquivalents);
 }
 
 void reportRecodedEquivalents(AnalysisContext& context) {
-  context.recodedTable = tabulateEquivalents(context, context.recodedCensus);
-  writeEquivalenceTable(context.reportFile, *context.recodedTable, context.characterCount);
+  context.recodedTable = reportEquivalents(context, context.recodedCensus, kMaxKeptEquivalents);
 }
 
 void writeEquivalenceKey(ReportFile& report) {

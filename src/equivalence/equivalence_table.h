@@ -1,6 +1,8 @@
 // The table of taxonomic equivalents and its key.
 #pragma once
 
+#include <cstddef>
+
 #include "matrix/run_records.h"
 
 namespace qelta {
@@ -16,8 +18,14 @@ EquivalenceTable tabulateEquivalents(const AnalysisContext& context,
 // The table's block of the report, for a matrix of m characters.
 void writeEquivalenceTable(ReportFile& report, const EquivalenceTable& table, int characterCount);
 
-// The phases: the table of the matrix as read into context.originalTable, and that of the
-// recoded matrix into context.recodedTable, each written to the report.
+// Writes the table to the context's report and gives it, or, when it holds more than
+// `mostKept` equivalents, gives an empty table and sets context.equivalenceTablesCut.
+EquivalenceTable reportEquivalents(AnalysisContext& context, const MissingCensus& rowCensus,
+                                   std::size_t mostKept);
+
+// The phases, keeping at most kMaxKeptEquivalents: the table of the matrix as read into
+// context.originalTable, and that of the recoded matrix into context.recodedTable, each written to
+// the report.
 void reportOriginalEquivalents(AnalysisContext& context);
 void reportRecodedEquivalents(AnalysisContext& context);
 

@@ -62,42 +62,70 @@ PairEngine::PairEngine(const AnalysisContext& context)
       knownRow[w] = knownBits;
       const Word inMatrix = last - first == kWordBits ? ~Word{0} : (Word{1} << (last - first)) - 1;
       if (knownBits != inMatrix) hasMissing_[static_cast<std::size_t>(t)] = true;
-      for (std::size_t p = 0; p < planes_; ++p) planeRow[p * words_ + w] = planeBits[p];
+      for (std::size_t p = 0; p < planes_; ++p) planeRow[w * planes_ + p] = planeBits[p];
     }
   }
 }
 
-// For every other taxon k: whether it is a dissenter of i, and the first words where the two
-// differ. The scan of k stops once both are settled, which for taxa that differ from i is
-// within a few words; a taxon that agrees with i wherever it is known is read to its end.
-// Cost: at most n x w x p word operations per index taxon (w words, p bit planes).
+// The class of (i, j) without its marks; a conflict ends the pair at once. j dissents from i
+// when it conflicts with i or is known where i is "?".
+EquivalenceClass PairEngine::baseClass(int i, int j, bool& dissents) const {
+  const Word* knownI = known(i);
+  const Word* knownJ = known(j);
+  const Word* planesI = planes(i);
+  const Word* planesJ = planes(j);
+  Word missingInOtherOnly = 0;
+  Word missingInIndexOnly = 0;
+  for (std::size_t w = 0; w < words_; ++w) {
+    if ((knownI[w] & knownJ[w] & differ(planesI, planesJ, w)) != 0) {
+      dissents = true;
+      return EquivalenceClass::NotEquivalent;
+    }
+    missingInOtherOnly |= knownI[w] & ~knownJ[w];
+    missingInIndexOnly |= knownJ[w] & ~knownI[w];
+  }
+  dissents = missingInIndexOnly != 0;
+  if (missingInIndexOnly != 0) {
+    return missingInOtherOnly != 0 ? EquivalenceClass::D : EquivalenceClass::E;
+  }
+  if (missingInOtherOnly == 0 && !hasMissing_[static_cast<std::size_t>(i)]) {
+    return EquivalenceClass::A;
+  }
+  return missingInOtherOnly != 0 ? EquivalenceClass::C : EquivalenceClass::B;
+}
+
+// Every pair of i classified, its dissenters gathered on the way. Cost: at most n x w x p word
+// operations per index taxon (w words, p bit planes), a conflict ending a pair early.
 void PairEngine::prepareIndex(int i) const {
   if (preparedIndex_ == i) return;
   preparedIndex_ = i;
+  classes_.assign(taxa_ + 1, EquivalenceClass::NotEquivalent);
   dissenters_.clear();
-  const Word* planesI = planes(i);
   for (int k = 1; k <= static_cast<int>(taxa_); ++k) {
     if (k == i) continue;
-    const Word* knownK = known(k);
-    const Word* planesK = planes(k);
-    Dissenter candidate;
-    candidate.taxon = k;
-    candidate.resumeAt = static_cast<std::uint32_t>(words_);
     bool dissents = false;
-    for (std::size_t w = 0; w < words_; ++w) {
-      const Word bits = differ(planesI, planesK, w);
-      if (bits == 0) continue;
-      dissents = dissents || (knownK[w] & bits) != 0;
-      if (candidate.listed == kListedWords) {
-        if (candidate.resumeAt == words_) candidate.resumeAt = static_cast<std::uint32_t>(w);
-        if (dissents) break;
-        continue;
-      }
-      candidate.at[candidate.listed] = static_cast<std::uint32_t>(w);
-      candidate.bits[candidate.listed] = bits;
-      ++candidate.listed;
+    classes_[static_cast<std::size_t>(k)] = baseClass(i, k, dissents);
+    if (dissents) dissenters_.push_back(Dissenter{k});
+  }
+}
+
+// The first words in which the dissenter differs from i, and where differences beyond them may
+// lie; a dissenter whose differences are few is read to its end once.
+void PairEngine::findDifferences(int i, Dissenter& dissenter) const {
+  dissenter.found = true;
+  dissenter.resumeAt = static_cast<std::uint32_t>(words_);
+  const Word* planesI = planes(i);
+  const Word* planesK = planes(dissenter.taxon);
+  for (std::size_t w = 0; w < words_; ++w) {
+    const Word bits = differ(planesI, planesK, w);
+    if (bits == 0) continue;
+    if (dissenter.listed == kListedWords) {
+      dissenter.resumeAt = static_cast<std::uint32_t>(w);
+      return;
     }
-    if (dissents) dissenters_.push_back(candidate);
+    dissenter.at[dissenter.listed] = static_cast<std::uint32_t>(w);
+    dissenter.bits[dissenter.listed] = bits;
+    ++dissenter.listed;
   }
 }
 
@@ -143,8 +171,9 @@ bool PairEngine::sameNode(int i, int j) const {
   for (std::size_t w = 0; w < words_; ++w) {
     shared_[w] = knownI[w] & knownJ[w] & ~differ(planesI, planesJ, w);
   }
-  for (const Dissenter& dissenter : dissenters_) {
+  for (Dissenter& dissenter : dissenters_) {
     if (dissenter.taxon == j) continue;
+    if (!dissenter.found) findDifferences(i, dissenter);
     bool disagrees = false;
     for (std::uint32_t listed = 0; listed < dissenter.listed && !disagrees; ++listed) {
       disagrees = (shared_[dissenter.at[listed]] & dissenter.bits[listed]) != 0;
@@ -159,32 +188,16 @@ bool PairEngine::sameNode(int i, int j) const {
 }
 
 PairClassification PairEngine::classify(int i, int j) const {
-  // The class needs only whether each kind of character occurs, not how many there are, so no
-  // counting: a conflict ends the pair at once.
-  const Word* knownI = known(i);
-  const Word* knownJ = known(j);
-  const Word* planesI = planes(i);
-  const Word* planesJ = planes(j);
-  Word missingInOtherOnly = 0;
-  Word missingInIndexOnly = 0;
+  prepareIndex(i);
   PairClassification result;
-  for (std::size_t w = 0; w < words_; ++w) {
-    if ((knownI[w] & knownJ[w] & differ(planesI, planesJ, w)) != 0) return result;
-    missingInOtherOnly |= knownI[w] & ~knownJ[w];
-    missingInIndexOnly |= knownJ[w] & ~knownI[w];
-  }
-  if (missingInIndexOnly != 0) {
-    result.equivalenceClass = missingInOtherOnly != 0 ? EquivalenceClass::D : EquivalenceClass::E;
-    return result;
-  }
-  if (missingInOtherOnly == 0 && !hasMissing_[static_cast<std::size_t>(i)]) {
-    result.equivalenceClass = EquivalenceClass::A;
+  result.equivalenceClass = classes_[static_cast<std::size_t>(j)];
+  if (result.equivalenceClass == EquivalenceClass::A) {
     result.sameNode = true;
-    return result;
+  } else if (result.equivalenceClass == EquivalenceClass::B ||
+             result.equivalenceClass == EquivalenceClass::C) {
+    result.sameNode = sameNode(i, j);
+    result.noInformativeData = noInformativeDataTest(context_, j);
   }
-  result.equivalenceClass = missingInOtherOnly != 0 ? EquivalenceClass::C : EquivalenceClass::B;
-  result.sameNode = sameNode(i, j);
-  result.noInformativeData = noInformativeDataTest(context_, j);
   return result;
 }
 

@@ -1,10 +1,10 @@
 // Word-wide pair comparison for the equivalence table. Each taxon row is held as bit masks, 64
 // characters a word: its known cells, and the bit planes of a small code given to every symbol
 // present, so the cells at which two taxa differ are a few word operations per 64 characters
-// away and nothing of size n x n is ever stored. For the index taxon being classified the
-// engine keeps, per third taxon that could deny the "*" mark, where its first differences from
-// the index lie, so that the same-node test of a pair rarely reads more than a word or two of
-// each such taxon.
+// away and nothing of size n x n is ever stored. The engine classifies all pairs of an index
+// taxon at once and keeps, per third taxon that could deny the "*" mark, where its first
+// differences from the index lie, so that the same-node test of a pair rarely reads more than a
+// word or two of each such taxon.
 #pragma once
 
 #include <array>
@@ -33,9 +33,10 @@ class PairEngine {
   static constexpr std::size_t kListedWords = 4;
 
   // A taxon holding a known state where the index taxon holds "?" or another state, with the
-  // first words in which the two differ.
+  // first words in which the two differ, found when first needed.
   struct Dissenter {
     int taxon = 0;
+    bool found = false;
     std::uint32_t listed = 0;
     std::array<std::uint32_t, kListedWords> at{};
     std::array<Word, kListedWords> bits{};
@@ -55,10 +56,13 @@ class PairEngine {
   Word differ(const Word* planesA, const Word* planesB, std::size_t w) const {
     Word bits = 0;
     for (std::size_t p = 0; p < planes_; ++p)
-      bits |= planesA[p * words_ + w] ^ planesB[p * words_ + w];
+      bits |= planesA[w * planes_ + p] ^ planesB[w * planes_ + p];
     return bits;
   }
+  // The class of every pair of index taxon i, without the marks, and its dissenters.
   void prepareIndex(int i) const;
+  EquivalenceClass baseClass(int i, int j, bool& dissents) const;
+  void findDifferences(int i, Dissenter& dissenter) const;
   bool sameNode(int i, int j) const;
 
   const AnalysisContext& context_;
@@ -67,13 +71,16 @@ class PairEngine {
   std::size_t planes_ = 0;
   // Taxon t at (t - 1) x words_.
   std::vector<Word> known_;
-  // Taxon t's planes at (t - 1) x planes_ x words_, plane p of it p x words_ further.
+  // Taxon t's planes at (t - 1) x planes_ x words_, word w of plane p w x planes_ + p further:
+  // the planes of a word side by side.
   std::vector<Word> plane_;
   // Indexed by taxon: whether its row holds a "?" (an index taxon without one can only be A).
   std::vector<bool> hasMissing_;
 
-  // The index taxon prepared, its dissenters, and room for a pair's shared known states.
+  // The index taxon prepared, the classes of its pairs (by taxon), its dissenters, and room
+  // for a pair's shared known states.
   mutable int preparedIndex_ = 0;
+  mutable std::vector<EquivalenceClass> classes_;
   mutable std::vector<Dissenter> dissenters_;
   mutable std::vector<Word> shared_;
 };

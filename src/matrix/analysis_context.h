@@ -45,6 +45,9 @@ struct AnalysisContext {
   // the report has that second table.
   EquivalenceTable originalTable;
   std::optional<EquivalenceTable> recodedTable;
+  // Set when a table held more than kMaxKeptEquivalents equivalents: the report has it whole,
+  // but its record above is left empty, so nothing may read it as the table.
+  bool equivalenceTablesCut = false;
 
   // The randomisation test: its settings, and its outcome once it has run.
   std::uint32_t replicates = kDefaultReplicates;

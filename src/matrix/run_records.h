@@ -74,6 +74,10 @@ struct EquivalenceRow {
 // The rows in the report's order.
 using EquivalenceTable = std::vector<EquivalenceRow>;
 
+// The most equivalents the tables of a run keep in memory, about 100 MB of them; a table with
+// more is written to the report in full but not kept (see AnalysisContext).
+inline constexpr std::size_t kMaxKeptEquivalents = std::size_t{1} << 24;
+
 // One change of the recoding pass, in the report's order: a character made wholly missing as
 // parsimony uninformative (taxon 0), or one cell recoded to the symbol `to`. A character has at
 // most four cells recoded, so the list stays small at any size of matrix.

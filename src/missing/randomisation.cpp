@@ -181,8 +181,50 @@ std::uint32_t hypergeometric(std::uint64_t population, std::uint64_t marked, std
   return static_cast<std::uint32_t>(mode);
 }
 
-void placeMissingAtRandom(int taxonCount, int characterCount, std::uint32_t missing,
-                          RandomGenerator& random, PlacementWorkspace& workspace) {
+void placeInWholeMatrix(int taxonCount, int characterCount, std::uint32_t missing,
+                        RandomGenerator& random, PlacementWorkspace& workspace) {
+  const auto rows = static_cast<std::uint32_t>(taxonCount);
+  const auto columns = static_cast<std::uint32_t>(characterCount);
+  const std::uint64_t cells = std::uint64_t{rows} * columns;
+  assert(missing <= cells);
+  const std::uint64_t missingInAll = std::min<std::uint64_t>(missing, cells);
+  const bool scatterMissing = 2 * missingInAll <= cells;
+  const auto toPlace =
+      static_cast<std::uint32_t>(scatterMissing ? missingInAll : cells - missingInAll);
+
+  MissingTotals& totals = workspace.totals;
+  totals.perTaxon.assign(std::size_t{rows} + 1, scatterMissing ? 0 : columns);
+  totals.perCharacter.assign(std::size_t{columns} + 1, scatterMissing ? 0 : rows);
+  totals.perTaxon[0] = 0;
+  totals.perCharacter[0] = 0;
+  workspace.taken.assign(wordsFor(cells), 0);
+
+  // A draw that hits a taken cell changes nothing; staying free of branches keeps the placement
+  // at the pace of the generator. Adding the all-ones word subtracts 1, for the "1" scattered
+  // over a matrix of "?". The generator and the stores are held locally so that the stores
+  // cannot alias the generator's state and keep it out of registers.
+  const std::uint32_t step = scatterMissing ? 1U : ~0U;
+  std::uint64_t* const taken = workspace.taken.data();
+  std::uint32_t* const perTaxon = totals.perTaxon.data() + 1;
+  std::uint32_t* const perCharacter = totals.perCharacter.data() + 1;
+  RandomGenerator local = random;
+  for (std::uint32_t placed = 0; placed < toPlace;) {
+    const std::uint32_t taxon = local.below(rows);
+    const std::uint32_t character = local.below(columns);
+    const std::uint64_t cell = std::uint64_t{taxon} * columns + character;
+    std::uint64_t& word = taken[cell / kWordBits];
+    const std::uint64_t bit = std::uint64_t{1} << (cell % kWordBits);
+    const auto fresh = static_cast<std::uint32_t>((word & bit) == 0);
+    word |= bit;
+    placed += fresh;
+    perTaxon[taxon] += fresh * step;
+    perCharacter[character] += fresh * step;
+  }
+  random = local;
+}
+
+void placeRowByRow(int taxonCount, int characterCount, std::uint32_t missing,
+                   RandomGenerator& random, PlacementWorkspace& workspace) {
   const auto rows = static_cast<std::uint32_t>(taxonCount);
   const auto columns = static_cast<std::uint32_t>(characterCount);
   std::uint64_t cellsLeft = std::uint64_t{rows} * columns;
@@ -192,16 +234,15 @@ void placeMissingAtRandom(int taxonCount, int characterCount, std::uint32_t miss
   MissingTotals& totals = workspace.totals;
   totals.perTaxon.assign(std::size_t{rows} + 1, 0);
   totals.perCharacter.assign(std::size_t{columns} + 1, 0);
-  workspace.taken.assign(wordsFor(columns), 0);
+  const std::size_t words = wordsFor(columns);
+  workspace.taken.assign(words, 0);
   std::uint64_t* const taken = workspace.taken.data();
   std::uint32_t* const perCharacter = totals.perCharacter.data() + 1;
 
-  // A uniform choice of T cells of n x m is, row after row, a hypergeometric number of them in
-  // the row and a uniform choice of that many of its m cells. Within a row, whichever symbol
-  // fills at most half of it is the one scattered, a character drawn again when its cell is
-  // taken, so a draw finds a free cell at least half of the time; the bit set of one row stays
-  // in the nearest cache.
+  // Rows that scatter the "1" take their "?" off a count of such rows, added to every column
+  // at the end.
   RandomGenerator local = random;
+  std::uint32_t rowsOfMissing = 0;
   for (std::uint32_t taxon = 1; taxon <= rows; ++taxon) {
     const std::uint32_t inRow = hypergeometric(cellsLeft, columns, missingLeft, local);
     cellsLeft -= columns;
@@ -209,11 +250,9 @@ void placeMissingAtRandom(int taxonCount, int characterCount, std::uint32_t miss
     totals.perTaxon[taxon] = inRow;
     const bool scatterMissing = 2 * inRow <= columns;
     const std::uint32_t toPlace = scatterMissing ? inRow : columns - inRow;
-    if (!scatterMissing) {
-      for (std::uint32_t c = 0; c < columns; ++c) ++perCharacter[c];
-    }
     const std::uint32_t step = scatterMissing ? 1U : ~0U;
-    std::fill(taken, taken + wordsFor(columns), 0);
+    rowsOfMissing += scatterMissing ? 0U : 1U;
+    std::fill(taken, taken + words, 0);
     for (std::uint32_t placed = 0; placed < toPlace;) {
       const std::uint32_t character = local.below(columns);
       std::uint64_t& word = taken[character / kWordBits];
@@ -224,7 +263,23 @@ void placeMissingAtRandom(int taxonCount, int characterCount, std::uint32_t miss
       perCharacter[character] += fresh * step;
     }
   }
+  if (rowsOfMissing != 0) {
+    for (std::uint32_t character = 0; character < columns; ++character) {
+      perCharacter[character] += rowsOfMissing;
+    }
+  }
   random = local;
+}
+
+void placeMissingAtRandom(int taxonCount, int characterCount, std::uint32_t missing,
+                          RandomGenerator& random, PlacementWorkspace& workspace) {
+  const std::uint64_t cells =
+      static_cast<std::uint64_t>(taxonCount) * static_cast<std::uint64_t>(characterCount);
+  if (cells <= kWholeMatrixCells) {
+    placeInWholeMatrix(taxonCount, characterCount, missing, random, workspace);
+  } else {
+    placeRowByRow(taxonCount, characterCount, missing, random, workspace);
+  }
 }
 
 int pValueDecimals(std::uint32_t replicates) {

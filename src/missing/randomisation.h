@@ -20,8 +20,8 @@ class ReportFile;
 // the thread that runs the test.
 using ReplicateProgress = std::function<void(std::uint32_t finished)>;
 
-// What one thread works in: a bit per cell of the row being filled, and the row and column
-// totals of "?".
+// What one thread works in: a bit per cell taken by the scattered symbol, of the whole matrix
+// or of the row being filled, and the row and column totals of "?".
 struct PlacementWorkspace {
   std::vector<std::uint64_t> taken;
   MissingTotals totals;
@@ -32,9 +32,23 @@ struct PlacementWorkspace {
 std::uint32_t hypergeometric(std::uint64_t population, std::uint64_t marked, std::uint64_t draws,
                              RandomGenerator& random);
 
+// Matrices of up to this many cells are placed whole: their bits (256 KB) stay in the caches.
+inline constexpr std::uint64_t kWholeMatrixCells = std::uint64_t{1} << 21;
+
 // Scatters `missing` "?" uniformly over n x m cells, as a random matrix of "1" and "?" would
-// hold them, and counts them per row and column into workspace.totals. `missing` must not
-// exceed n x m.
+// hold them, and counts them per row and column into workspace.totals; `missing` must not
+// exceed n x m. Whichever symbol fills at most half of the cells (of the matrix, or of the row)
+// is the one scattered, a cell drawn again when it is taken, so a draw finds a free cell at
+// least half of the time.
+// - In the whole matrix: a taxon drawn, then a character, on a bit per cell.
+// - Row by row: a uniform choice of T cells of n x m is, row after row, a hypergeometric number
+//   of them in the row and a uniform choice of that many of its m cells; only one row's bits
+//   are needed.
+void placeInWholeMatrix(int taxonCount, int characterCount, std::uint32_t missing,
+                        RandomGenerator& random, PlacementWorkspace& workspace);
+void placeRowByRow(int taxonCount, int characterCount, std::uint32_t missing,
+                   RandomGenerator& random, PlacementWorkspace& workspace);
+// The first for matrices of up to kWholeMatrixCells cells, the second beyond.
 void placeMissingAtRandom(int taxonCount, int characterCount, std::uint32_t missing,
                           RandomGenerator& random, PlacementWorkspace& workspace);
 

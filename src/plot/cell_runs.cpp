@@ -6,10 +6,10 @@
 
 namespace qelta {
 
-std::array<std::vector<CellRect>, kCellKindCount> mergeCellRuns(const std::vector<CellKind>& cells,
-                                                                std::uint32_t taxonCount,
-                                                                std::uint32_t characterCount) {
-  std::array<std::vector<CellRect>, kCellKindCount> done;
+std::optional<CellRects> mergeCellRuns(const std::vector<CellKind>& cells, std::uint32_t taxonCount,
+                                       std::uint32_t characterCount, std::size_t mostRects) {
+  CellRects done;
+  std::size_t doneCount = 0;
   std::array<std::vector<CellRect>, kCellKindCount> open;
   std::array<std::vector<CellRect>, kCellKindCount> runs;
   std::array<std::vector<CellRect>, kCellKindCount> stillOpen;
@@ -23,7 +23,8 @@ std::array<std::vector<CellRect>, kCellKindCount> mergeCellRuns(const std::vecto
     next.clear();
     std::size_t a = 0;
     for (const CellRect& run : here) {
-      while (a < above.size() && above[a].left < run.left) done[kind].push_back(above[a++]);
+      while (a < above.size() && above[a].left < run.left)
+        done[kind].push_back(above[a++]), ++doneCount;
       if (a < above.size() && above[a].left == run.left && above[a].width == run.width) {
         CellRect grown = above[a++];
         ++grown.height;
@@ -32,7 +33,7 @@ std::array<std::vector<CellRect>, kCellKindCount> mergeCellRuns(const std::vecto
         next.push_back(CellRect{run.left, row, run.width, 1});
       }
     }
-    while (a < above.size()) done[kind].push_back(above[a++]);
+    while (a < above.size()) done[kind].push_back(above[a++]), ++doneCount;
     above.swap(next);
     here.clear();
   };
@@ -46,7 +47,12 @@ std::array<std::vector<CellRect>, kCellKindCount> mergeCellRuns(const std::vecto
         runs[static_cast<std::size_t>(kind)].push_back(CellRect{column, row, end - column, 1});
       column = end;
     }
-    for (std::size_t kind = 0; kind < kCellKindCount; ++kind) closeRow(kind, row);
+    std::size_t openCount = 0;
+    for (std::size_t kind = 0; kind < kCellKindCount; ++kind) {
+      closeRow(kind, row);
+      openCount += open[kind].size();
+    }
+    if (doneCount + openCount > mostRects) return std::nullopt;
   }
   for (std::size_t kind = 0; kind < kCellKindCount; ++kind) {
     auto& list = done[kind];

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "plot/plot_input.h"
@@ -19,10 +21,13 @@ struct CellRect {
   bool operator==(const CellRect&) const = default;
 };
 
+using CellRects = std::array<std::vector<CellRect>, kCellKindCount>;
+
 // For each kind but State (the background of the map), its rectangles ordered by top row,
-// then left column. Cells beyond the end of `cells` count as states.
-std::array<std::vector<CellRect>, kCellKindCount> mergeCellRuns(const std::vector<CellKind>& cells,
-                                                                std::uint32_t taxonCount,
-                                                                std::uint32_t characterCount);
+// then left column. Cells beyond the end of `cells` count as states. Nothing when more than
+// `mostRects` rectangles would be needed: the work and memory stop there.
+std::optional<CellRects> mergeCellRuns(
+    const std::vector<CellKind>& cells, std::uint32_t taxonCount, std::uint32_t characterCount,
+    std::size_t mostRects = std::numeric_limits<std::size_t>::max());
 
 }  // namespace qelta

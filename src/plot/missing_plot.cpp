@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <numeric>
 
+#include "plot/cell_blocks.h"
 #include "plot/cell_runs.h"
 #include "plot/svg_text.h"
 #include "report/number_format.h"
@@ -238,18 +239,52 @@ void drawTaxonNames(Svg& svg, const PlotInput& input, const PlotLayout& layout, 
   svg.raw("</g>\n");
 }
 
-void drawCells(Svg& svg, const PlotInput& input, const PlotLayout& layout, double top,
-               const std::vector<CellKind>& cells, std::string_view name) {
-  const auto rects = mergeCellRuns(cells, input.taxonCount, input.characterCount);
+// Whole cells as long as the map needs at most this many rectangles (a few megabytes).
+constexpr std::size_t kMostRects = 400000;
+
+// The cells of one map, or blocks of them when the cells take too many rectangles; returns the
+// block size used (1 x 1 for the cells themselves).
+CellBlocks drawCells(Svg& svg, const PlotInput& input, const PlotLayout& layout, double top,
+                     const std::vector<CellKind>& cells, std::string_view name) {
+  const std::uint32_t n = input.taxonCount;
+  const std::uint32_t m = input.characterCount;
+  CellBlocks blocks;
+  blocks.rows = n;
+  blocks.columns = m;
+  auto rects = mergeCellRuns(cells, n, m, kMostRects);
+  if (!rects) {
+    // Blocks of about a pixel first, then larger until the rectangles fit.
+    auto blockColumns = static_cast<std::uint32_t>(std::ceil(1 / layout.cellWidth));
+    auto blockRows = static_cast<std::uint32_t>(std::ceil(1 / layout.cellHeight));
+    for (;;) {
+      blockColumns = std::clamp<std::uint32_t>(blockColumns, 1, std::max<std::uint32_t>(m, 1));
+      blockRows = std::clamp<std::uint32_t>(blockRows, 1, std::max<std::uint32_t>(n, 1));
+      blocks = coarsenCells(cells, n, m, blockRows, blockColumns);
+      rects = mergeCellRuns(blocks.cells, blocks.rows, blocks.columns, kMostRects);
+      if (rects) break;
+      const bool columnsCanGrow = blockColumns < m;
+      const bool rowsCanGrow = blockRows < n;
+      if (!columnsCanGrow && !rowsCanGrow) {
+        rects = CellRects{};
+        break;
+      }
+      if (columnsCanGrow &&
+          (!rowsCanGrow || blockColumns * layout.cellWidth <= blockRows * layout.cellHeight))
+        blockColumns *= 2;
+      else
+        blockRows *= 2;
+    }
+  }
   std::string& out = svg.buffer();
   out += "<g class=\"" + std::string(name) + "\" transform=\"translate(" + num(layout.mapLeft) +
-         " " + num(top) + ") scale(" + formatCoordinate(layout.cellWidth, 4) + " " +
-         formatCoordinate(layout.cellHeight, 4) + ")\" shape-rendering=\"crispEdges\">\n";
-  out += "<rect width=\"" + num(std::uint64_t{input.characterCount}) + "\" height=\"" +
-         num(std::uint64_t{input.taxonCount}) + "\" fill=\"" +
-         std::string(cellColour(CellKind::State)) + "\"/>\n";
+         " " + num(top) + ") scale(" + formatCoordinate(layout.cellWidth * blocks.blockColumns, 4) +
+         " " + formatCoordinate(layout.cellHeight * blocks.blockRows, 4) +
+         ")\" shape-rendering=\"crispEdges\">\n";
+  out += "<rect width=\"" + formatCoordinate(static_cast<double>(m) / blocks.blockColumns, 4) +
+         "\" height=\"" + formatCoordinate(static_cast<double>(n) / blocks.blockRows, 4) +
+         "\" fill=\"" + std::string(cellColour(CellKind::State)) + "\"/>\n";
   for (std::size_t kind = 0; kind < kCellKindCount; ++kind) {
-    const auto& list = rects[kind];
+    const auto& list = (*rects)[kind];
     if (list.empty()) continue;
     out += "<path class=\"" + std::string(cellClass(static_cast<CellKind>(kind))) + "\" fill=\"" +
            std::string(cellColour(static_cast<CellKind>(kind))) + "\" d=\"";
@@ -272,6 +307,7 @@ void drawCells(Svg& svg, const PlotInput& input, const PlotLayout& layout, doubl
     out += "\"/>\n";
   }
   out += "</g>\n";
+  return blocks;
 }
 
 // The missing share of each row or column in thousandths, for the step outlines of the bars.
@@ -348,7 +384,17 @@ void drawMap(Svg& svg, const PlotInput& input, const PlotLayout& layout, double 
              const std::vector<CellKind>& cells, std::string_view name) {
   drawCharacterTicks(svg, input, layout, top);
   drawTaxonNames(svg, input, layout, top);
-  drawCells(svg, input, layout, top, cells, name);
+  const CellBlocks blocks = drawCells(svg, input, layout, top, cells, name);
+  if (blocks.blockRows > 1 || blocks.blockColumns > 1) {
+    const auto count = [](std::uint32_t value, const char* one, const char* many) {
+      return formatInteger(value) + " " + (value == 1 ? one : many);
+    };
+    svg.text(layout.mapLeft, top - 30,
+             "Too many scattered cells to draw one by one: each square is a block of " +
+                 count(blocks.blockColumns, "character", "characters") + " by " +
+                 count(blocks.blockRows, "taxon", "taxa") + ", in the kind most of its cells have",
+             "font-size=\"10\"");
+  }
 }
 
 // A tick step of 1, 2 or 5 times a power of ten giving about four ticks over `range`.

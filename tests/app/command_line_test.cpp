@@ -79,6 +79,9 @@ TEST(CommandLineTest, RefusesWhatItCannotRunAndSaysWhy) {
       {{"--bogus", "d.txt", "r.txt"}, "The following argument was not expected: --bogus"},
       {{"d.txt", "r.txt", "extra"}, "The following argument was not expected: extra"},
       {{"d.txt"}, "REPORT is required"},
+      {{"--force=no", "d.txt", "r.txt"}, "force was given a disallowed flag override"},
+      {{"--seed", "1", "--seed", "2", "d.txt", "r.txt"},
+       "--seed: At Most 1 required but received 2"},
       {{}, "DATA is required"},
       {{"--replicates", "0", "d.txt", "r.txt"},
        "--replicates: a whole number from 1 to 1000000 expected, not \"0\""},
@@ -124,7 +127,8 @@ TEST(CommandLineTest, HelpAndVersionNeedNoOperands) {
         << parsed.text;
     for (const char* option :
          {"--force", "--treatment", "--randomise", "--no-randomise", "--replicates", "--seed",
-          "--gaps", "--polymorphisms", "--json", "--quiet", "--version", "Exit status"}) {
+          "--gaps", "--polymorphisms", "--json", "--quiet", "--plot", "--reduced", "--deletions",
+          "--version", "Exit status"}) {
       EXPECT_NE(parsed.text.find(option), std::string::npos) << option;
     }
   }
@@ -152,6 +156,9 @@ TEST(CommandLineTest, TheManualPageHasTheVersionEveryOptionAndEveryExitStatus) {
                              R"(\-\-reduced)",
                              R"(\-\-deletions)",
                              R"(\-\-quiet)",
+                             R"(\-\-plot)",
+                             R"(\-\-reduced)",
+                             R"(\-\-deletions)",
                              R"(\-h)",
                              R"(\-\-help)",
                              R"(\-V)",

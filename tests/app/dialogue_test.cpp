@@ -94,6 +94,7 @@ TEST_F(DialogueTest, CountsOutsideTheLimitsAreRefused) {
                   kInputEnded)
         << contents;
     EXPECT_FALSE(c.dataFile.isOpen());
+    EXPECT_EQ(c.matrix.taxonCount(), 0) << contents;
   }
 }
 

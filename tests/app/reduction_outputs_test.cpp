@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -198,6 +199,30 @@ TEST_F(ReductionOutputsTest, AnOutputThatCannotBeWrittenFailsTheRunAndSparesTheO
             kExitReportFailed);
   EXPECT_NE(errors.find("no/such/folder/r.txt"), std::string::npos) << errors;
   EXPECT_NE(read("d.tsv").find("7\tEps\tC\t1\tAlpha\tno\t1,4\n"), std::string::npos);
+}
+
+TEST_F(ReductionOutputsTest, NeverWrittenOverTheDataFileTheReportOrAnotherOutput) {
+  const struct {
+    std::vector<std::string> options;
+    const char* errors;
+  } cases[] = {
+      {{"--reduced", "./data.txt"}, "qelta3: File ./data.txt is the input file\n"},
+      {{"--deletions", "data.txt"}, "qelta3: File data.txt is the input file\n"},
+      {{"--reduced", "./report.txt"}, "qelta3: File ./report.txt is the report\n"},
+      {{"--json", "out.json", "--deletions", "out.json"},
+       "qelta3: File out.json is named for two outputs\n"},
+      {{"--reduced", "both.txt", "--deletions", "./both.txt"},
+       "qelta3: File ./both.txt is named for two outputs\n"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.errors);
+    write("data.txt", kWorkedExample);
+    std::string errors;
+    EXPECT_EQ(run(test.options, "data.txt", errors), kExitUsage);
+    EXPECT_EQ(errors, test.errors);
+    EXPECT_EQ(read("data.txt"), kWorkedExample);
+    EXPECT_FALSE(std::filesystem::exists("report.txt"));
+  }
 }
 
 TEST(ReductionCommandLineTest, OneOutputAtMostOnTheStandardOutput) {

@@ -564,6 +564,15 @@ TEST_P(TerminalSizeTest, WholeRunKeepsTheLayout) {
                                       "      1. all ordered", "      2. all unordered",
                                       "      3. mixed", ""}));
   EXPECT_EQ(pane.cursor(), "15 20");
+  // Empty lines are passed over, each on a row of the answer window, which scrolls on its last
+  // row: on 24 rows the fifth takes the prompt away.
+  pane.keys("Enter Enter Enter Enter Enter");
+  const std::string lastRow = "1 " + std::to_string(bottom);
+  EXPECT_TRUE(TmuxPane::waitFor([&] { return pane.cursor() == lastRow; })) << pane.cursor();
+  EXPECT_TRUE(TmuxPane::waitFor([&] {
+    return pane.row(20) == (bottom == kScreenRows ? "Enter number:" : "");
+  })) << pane.tmux("capture-pane -p");
+  EXPECT_EQ(pane.row(18), "      3. mixed");
   ASSERT_NO_FATAL_FAILURE(takeSteps(pane, {{"2 Enter", 14, kRandomisationQuestion}}));
   EXPECT_EQ(pane.cursor(), "56 14");
 

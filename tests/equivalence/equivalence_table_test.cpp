@@ -209,5 +209,57 @@ TEST(EquivalenceTableTest, Key) {
             "! - Taxon has no informative data\r\n");
 }
 
+TEST(EquivalenceTableTest, ThePhaseKeepsTheTableItWrites) {
+  MatrixFixture fixture({"01101", "01?01", "01101", "?????", "01?01", "0?101"});
+  AnalysisContext& context = fixture.context();
+  reportOriginalEquivalents(context);
+  const std::string written = fixture.report();
+  context.reportFile.openInMemory();
+  writeEquivalenceTable(context.reportFile, context.originalTable, context.characterCount);
+  EXPECT_EQ(fixture.report(), written);
+  ASSERT_EQ(context.originalTable.size(), 6u);
+  const EquivalenceRow expected{1,
+                                0,
+                                {{2, 'C', true, false},
+                                 {3, 'A', true, false},
+                                 {4, 'C', true, true},
+                                 {5, 'C', true, false},
+                                 {6, 'C', true, false}}};
+  EXPECT_EQ(context.originalTable[0], expected);
+  EXPECT_EQ(context.originalTable[1].missing, 1u);
+  EXPECT_EQ(context.originalTable[3].equivalents.size(), 5u);
+  EXPECT_FALSE(context.recodedTable);
+  EXPECT_FALSE(context.equivalenceTablesCut);
+  reportRecodedEquivalents(context);
+  // The recoded census of the fixture is all zero: the same items, no "?" counted.
+  ASSERT_TRUE(context.recodedTable);
+  ASSERT_EQ(context.recodedTable->size(), 6u);
+  for (std::size_t row = 0; row < 6; ++row) {
+    EXPECT_EQ((*context.recodedTable)[row].equivalents, context.originalTable[row].equivalents);
+    EXPECT_EQ((*context.recodedTable)[row].missing, 0u);
+  }
+}
+
+// A table of more equivalents than are kept is written whole all the same.
+TEST(EquivalenceTableTest, ATableTooLargeToKeepIsWrittenAndMarkedCut) {
+  const std::vector<std::string> rows = {"01101", "01?01", "01101", "?????", "01?01", "0?101"};
+  // Thirty equivalents in all.
+  for (const std::size_t mostKept : {std::size_t{30}, std::size_t{29}, std::size_t{0}}) {
+    SCOPED_TRACE(mostKept);
+    MatrixFixture fixture(rows);
+    AnalysisContext& context = fixture.context();
+    const EquivalenceTable table = reportEquivalents(context, context.originalCensus, mostKept);
+    EXPECT_EQ(fixture.report(), std::string(kHeading) +
+                                    " 1   0.00% (0)  : 2C* 3A* 4C*! 5C* 6C* \r\n" +
+                                    " 2  20.00% (1)  : 1E 3E 4C! 5B 6D \r\n" +
+                                    " 3   0.00% (0)  : 1A* 2C* 4C*! 5C* 6C* \r\n" +
+                                    " 4 100.00% (5)  : 1E 2E 3E 5E 6E \r\n" +
+                                    " 5  20.00% (1)  : 1E 2B 3E 4C! 6D \r\n" +
+                                    " 6  20.00% (1)  : 1E 2D 3E 4C! 5D \r\n" + kClosing);
+    EXPECT_EQ(context.equivalenceTablesCut, mostKept < 30);
+    EXPECT_EQ(table.size(), mostKept < 30 ? 0u : 6u);
+  }
+}
+
 }  // namespace
 }  // namespace qelta

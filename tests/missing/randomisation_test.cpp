@@ -74,55 +74,58 @@ TEST(RandomisationTest, RandomPlacementHoldsExactlyTheMissingCount) {
   };
   PlacementWorkspace workspace;
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.taxa) + " x " + std::to_string(c.characters) + ", " +
-                 std::to_string(c.missing) + " missing");
-    for (std::uint64_t stream = 1; stream <= 20; ++stream) {
-      RandomGenerator random = RandomGenerator::forStream(kSeed, stream);
-      placeMissingAtRandom(c.taxa, c.characters, c.missing, random, workspace);
-      const MissingTotals& totals = workspace.totals;
-      ASSERT_EQ(totals.perTaxon.size(), static_cast<std::size_t>(c.taxa) + 1);
-      ASSERT_EQ(totals.perCharacter.size(), static_cast<std::size_t>(c.characters) + 1);
-      std::uint32_t byTaxon = 0;
-      std::uint32_t byCharacter = 0;
-      for (const std::uint32_t count : totals.perTaxon) {
-        EXPECT_LE(count, static_cast<std::uint32_t>(c.characters));
-        byTaxon += count;
+    for (const auto place : {placeInWholeMatrix, placeRowByRow, placeMissingAtRandom})
+      for (std::uint64_t stream = 1; stream <= 20; ++stream) {
+        SCOPED_TRACE(std::to_string(c.taxa) + " x " + std::to_string(c.characters) + ", " +
+                     std::to_string(c.missing) + " missing, stream " + std::to_string(stream));
+        RandomGenerator random = RandomGenerator::forStream(kSeed, stream);
+        place(c.taxa, c.characters, c.missing, random, workspace);
+        const MissingTotals& totals = workspace.totals;
+        ASSERT_EQ(totals.perTaxon.size(), static_cast<std::size_t>(c.taxa) + 1);
+        ASSERT_EQ(totals.perCharacter.size(), static_cast<std::size_t>(c.characters) + 1);
+        std::uint32_t byTaxon = 0;
+        std::uint32_t byCharacter = 0;
+        for (const std::uint32_t count : totals.perTaxon) {
+          EXPECT_LE(count, static_cast<std::uint32_t>(c.characters));
+          byTaxon += count;
+        }
+        for (const std::uint32_t count : totals.perCharacter) {
+          EXPECT_LE(count, static_cast<std::uint32_t>(c.taxa));
+          byCharacter += count;
+        }
+        EXPECT_EQ(byTaxon, c.missing);
+        EXPECT_EQ(byCharacter, c.missing);
+        EXPECT_EQ(totals.perTaxon[0], 0u);
+        EXPECT_EQ(totals.perCharacter[0], 0u);
       }
-      for (const std::uint32_t count : totals.perCharacter) {
-        EXPECT_LE(count, static_cast<std::uint32_t>(c.taxa));
-        byCharacter += count;
-      }
-      EXPECT_EQ(byTaxon, c.missing);
-      EXPECT_EQ(byCharacter, c.missing);
-      EXPECT_EQ(totals.perTaxon[0], 0u);
-      EXPECT_EQ(totals.perCharacter[0], 0u);
-    }
   }
 }
 
 // Two "?" in 2 x 2 cells: each of the six placements equally likely, told apart by their row
 // and column totals (both in one row, both in one column, or on one of the two diagonals).
 TEST(RandomisationTest, EveryPlacementIsEquallyLikely) {
-  std::array<int, 4> seen{};  // same row, same column, main diagonal, other diagonal
-  PlacementWorkspace workspace;
-  constexpr int kDraws = 60000;
-  for (int draw = 1; draw <= kDraws; ++draw) {
-    RandomGenerator random = RandomGenerator::forStream(99, static_cast<std::uint64_t>(draw));
-    placeMissingAtRandom(2, 2, 2, random, workspace);
-    const MissingTotals& totals = workspace.totals;
-    if (totals.perTaxon[1] != 1) {
-      ++seen[0];
-    } else if (totals.perCharacter[1] != 1) {
-      ++seen[1];
-    } else {
-      // Row 1 holds one "?"; which diagonal is not in the totals, so the two diagonals are
-      // counted together, and each must take a third.
-      ++seen[2];
+  for (const auto place : {placeInWholeMatrix, placeRowByRow}) {
+    std::array<int, 3> seen{};  // same row, same column, a diagonal
+    PlacementWorkspace workspace;
+    constexpr int kDraws = 60000;
+    for (int draw = 1; draw <= kDraws; ++draw) {
+      RandomGenerator random = RandomGenerator::forStream(99, static_cast<std::uint64_t>(draw));
+      place(2, 2, 2, random, workspace);
+      const MissingTotals& totals = workspace.totals;
+      if (totals.perTaxon[1] != 1) {
+        ++seen[0];
+      } else if (totals.perCharacter[1] != 1) {
+        ++seen[1];
+      } else {
+        // Row 1 holds one "?"; which diagonal is not in the totals, so the two diagonals are
+        // counted together, and each must take a third.
+        ++seen[2];
+      }
     }
+    EXPECT_NEAR(seen[0], kDraws / 3, 600);
+    EXPECT_NEAR(seen[1], kDraws / 3, 600);
+    EXPECT_NEAR(seen[2], kDraws / 3, 600);
   }
-  EXPECT_NEAR(seen[0], kDraws / 3, 600);
-  EXPECT_NEAR(seen[1], kDraws / 3, 600);
-  EXPECT_NEAR(seen[2], kDraws / 3, 600);
 }
 
 struct HypergeometricCase {

@@ -15,8 +15,8 @@ namespace {
 std::vector<CellRect> missingRects(const std::vector<std::string>& rows) {
   const auto width = static_cast<std::uint32_t>(rows.front().size());
   const auto height = static_cast<std::uint32_t>(rows.size());
-  return mergeCellRuns(testing::cellsFrom(rows), height,
-                       width)[static_cast<std::size_t>(CellKind::Missing)];
+  return (*mergeCellRuns(testing::cellsFrom(rows), height,
+                         width))[static_cast<std::size_t>(CellKind::Missing)];
 }
 
 struct RunCase {
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::CaseName());
 
 TEST(MergeCellRunsTest, KeepsEachKindApartAndDrawsNoStates) {
-  const auto rects = mergeCellRuns(testing::cellsFrom({"gp", "gx"}), 2, 2);
+  const auto rects = *mergeCellRuns(testing::cellsFrom({"gp", "gx"}), 2, 2);
   EXPECT_TRUE(rects[static_cast<std::size_t>(CellKind::State)].empty());
   EXPECT_EQ(rects[static_cast<std::size_t>(CellKind::Gap)], (std::vector<CellRect>{{0, 0, 1, 2}}));
   EXPECT_EQ(rects[static_cast<std::size_t>(CellKind::Polymorphic)],
@@ -60,8 +60,16 @@ TEST(MergeCellRunsTest, KeepsEachKindApartAndDrawsNoStates) {
             (std::vector<CellRect>{{1, 1, 1, 1}}));
 }
 
+TEST(MergeCellRunsTest, StopsWhenTheRectanglesExceedTheLimit) {
+  const auto cells = testing::cellsFrom({"?.?.?", ".?.?.", "?.?.?"});
+  EXPECT_FALSE(mergeCellRuns(cells, 3, 5, 7));
+  ASSERT_TRUE(mergeCellRuns(cells, 3, 5, 8));
+  EXPECT_EQ((*mergeCellRuns(cells, 3, 5, 8))[static_cast<std::size_t>(CellKind::Missing)].size(),
+            8u);
+}
+
 TEST(MergeCellRunsTest, CellsBeyondTheGivenOnesAreStates) {
-  const auto rects = mergeCellRuns(testing::cellsFrom({"??"}), 2, 2);
+  const auto rects = *mergeCellRuns(testing::cellsFrom({"??"}), 2, 2);
   EXPECT_EQ(rects[static_cast<std::size_t>(CellKind::Missing)],
             (std::vector<CellRect>{{0, 0, 2, 1}}));
 }

@@ -220,6 +220,30 @@ TEST(MissingPlotTest, CharacterTicksEveryTenOrFifty) {
   EXPECT_EQ(occurrences(thousand, "v5"), 20u);
 }
 
+TEST(MissingPlotTest, ScatteredCellsBeyondTheBudgetAreDrawnInBlocks) {
+  // 2,000 x 2,000 alternating cells: two million rectangles one by one, one in blocks of 3 x 2.
+  PlotInput input;
+  input.dataFileName = "checkerboard.txt";
+  input.taxonCount = 2000;
+  input.characterCount = 2000;
+  input.taxonNames.assign(2000, "T");
+  input.cellsAsRead.resize(std::size_t{2000} * 2000);
+  for (std::size_t at = 0; at < input.cellsAsRead.size(); ++at)
+    input.cellsAsRead[at] = (at / 2000 + at % 2000) % 2 == 0 ? CellKind::Missing : CellKind::State;
+  const std::string svg = renderMissingPlot(input);
+  EXPECT_LT(svg.size(), 1'000'000u);
+  EXPECT_EQ(groupOf(svg, "<g class=\"map\""),
+            "<g class=\"map\" transform=\"translate(84 140) scale(1.44 1)\" "
+            "shape-rendering=\"crispEdges\">\n"
+            "<rect width=\"666.6667\" height=\"1000\" fill=\"#F4F4F4\"/>\n"
+            "<path class=\"missing\" fill=\"#440154\" d=\"M0 0h667v1000h-667z\"/>\n"
+            "</g>\n");
+  EXPECT_NE(svg.find(">Too many scattered cells to draw one by one: each square is a block of 3 "
+                     "characters by 2 taxa, in the kind most of its cells have</text>"),
+            std::string::npos);
+  EXPECT_EQ(testing::xmlProblems(svg), "");
+}
+
 TEST(MissingPlotTest, InconsistentOrEmptyInputStillGivesWellFormedXml) {
   PlotInput shortCells = threeByFour();
   shortCells.cellsAsRead.resize(5);

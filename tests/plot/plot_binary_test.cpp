@@ -58,7 +58,15 @@ TEST_P(PlotBinaryTest, GoldenRunPictureRendersWithEveryLegendColour) {
   ASSERT_FALSE(colours.empty());
   for (const std::string& colour : colours)
     EXPECT_GT(image->countColour(colour, 0, belowLegend), 0u) << colour;
-  EXPECT_TRUE(read("report.txt").starts_with("QELTA3 : Safe Taxonomic Reduction for data.txt"));
+  const std::string report = read("report.txt");
+  EXPECT_TRUE(report.starts_with("QELTA3 : Safe Taxonomic Reduction for data.txt"));
+  // A recoding that changed the comparisons changed cells: the picture shows both maps.
+  if (report.find("Modified Character Matrix") != std::string::npos) {
+    EXPECT_NE(svg.find("<g class=\"recoded-map\""), std::string::npos);
+  }
+  EXPECT_EQ(
+      svg.find("<g class=\"histogram\"") != std::string::npos,
+      report.find("*** Distribution of Missing Entries in Original Data ***") != std::string::npos);
 }
 
 std::vector<std::string> goldenCases() {
@@ -92,6 +100,9 @@ TEST_F(PlotProgramTest, NeverOverTheDataFileOrTheReport) {
        "qelta3: File report.txt is the report\n"},
       {"two standard outputs", "--plot - data.txt -",
        "qelta3: --plot cannot be the standard output (-) when REPORT or --json is\n"
+       "usage: qelta3 [OPTIONS] DATA REPORT   (qelta3 --help tells more)\n"},
+      {"the JSON file", "--plot out.svg --json out.svg data.txt report.txt",
+       "qelta3: --plot and --json cannot be the same file\n"
        "usage: qelta3 [OPTIONS] DATA REPORT   (qelta3 --help tells more)\n"},
   };
   for (const Refusal& refusal : refusals) {

@@ -1,0 +1,199 @@
+// The command line's side of the run: the checks of the files named, the answers from the
+// options, and the messages and progress on standard error.
+#include "app/command_line_entry.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/data_file_check.h"
+#include "app/outputs.h"
+#include "app/run.h"
+#include "console/break_key.h"
+#include "matrix/analysis_context.h"
+#include "matrix/reader.h"
+#include "missing/randomisation.h"
+
+namespace qelta {
+
+namespace {
+
+// True when the two names lead to one file, whether it exists yet or not.
+bool sameFile(const std::string& first, const std::string& second) {
+  std::error_code error;
+  if (std::filesystem::equivalent(first, second, error) && !error) return true;
+  const auto firstPath = std::filesystem::weakly_canonical(std::filesystem::absolute(first), error);
+  if (error) return first == second;
+  const auto secondPath =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(second), error);
+  if (error) return first == second;
+  return firstPath == secondPath;
+}
+
+// The reader's questions answered from the options. A message the reader shows before it
+// waits goes to standard error, without the line about the break key.
+class CommandLineQuestions final : public ReaderQuestions {
+ public:
+  CommandLineQuestions(const AnalysisContext& context, const RunOptions& options,
+                       CommandLineConsole& console, std::ostream& errors)
+      : context_(context), options_(options), console_(console), errors_(errors) {}
+
+  std::optional<MultistateTreatment> askMultistateTreatment() override {
+    if (options_.treatment) return options_.treatment;
+    return context_.description.declaresOrdering ? MultistateTreatment::Mixed
+                                                 : MultistateTreatment::AllUnordered;
+  }
+  bool waitForEnter() override {
+    for (const std::string& line : console_.takeLines()) {
+      if (!line.empty() && !line.starts_with(kPressBreakPrefix)) {
+        errors_ << kMessagePrefix << line << '\n';
+      }
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::string_view kPressBreakPrefix = "Press Control-Break";
+
+  const AnalysisContext& context_;
+  const RunOptions& options_;
+  CommandLineConsole& console_;
+  std::ostream& errors_;
+};
+
+// The randomisation test's progress on standard error, for a terminal: one line redrawn as the
+// share of replicates done grows, ended when the test is. The break key is honoured at every
+// replicate, as the dialogue's counter honours it.
+class ProgressLine {
+ public:
+  ProgressLine(std::ostream& errors, std::uint32_t replicates, bool shown)
+      : errors_(errors), replicates_(replicates), shown_(shown) {}
+
+  void operator()(std::uint32_t finished) {
+    checkBreakKey();
+    if (!shown_) return;
+    const std::uint64_t percent = std::uint64_t{finished} * 100 / replicates_;
+    if (percent == lastPercent_ && finished != replicates_) return;
+    lastPercent_ = percent;
+    errors_ << '\r' << kMessagePrefix << "testing by randomisation " << percent << "% (" << finished
+            << " of " << replicates_ << ")";
+    if (finished == replicates_) errors_ << '\n';
+    errors_.flush();
+  }
+
+ private:
+  std::ostream& errors_;
+  std::uint32_t replicates_;
+  bool shown_;
+  std::uint64_t lastPercent_ = 101;
+};
+
+}  // namespace
+
+CommandLineEntry::CommandLineEntry(const RunOptions& options, CommandLineConsole& console,
+                                   std::ostream& errors, bool errorsOnTerminal)
+    : options_(options),
+      console_(console),
+      errors_(errors),
+      showProgress_(errorsOnTerminal && !options.quiet) {}
+
+std::optional<int> CommandLineEntry::openFiles(AnalysisContext& context) {
+  const std::string& data = options_.dataFileName;
+  if (!context.dataFile.open(data)) {
+    const bool notRegular = context.dataFile.openFailure() == DataFile::OpenFailure::NotRegularFile;
+    return refuse("File " + data + (notRegular ? " is not a regular file" : " does not exist"),
+                  kExitUsage);
+  }
+  // A NEXUS or TNT file is read whole by the check, with the read options applied.
+  context.readOptions = options_.readOptions;
+  const std::string why = dataFileRefusal(context);
+  if (context.dataFile.readFailed()) return refuse("File " + data + " cannot be read", kExitUsage);
+  if (!why.empty()) {
+    return refuse("Error in Input file " + data + " - " + why, kExitUsage);
+  }
+  for (const std::string& warning : context.description.warnings) {
+    errors_ << kMessagePrefix << warning << '\n';
+  }
+  context.dataFileName = data;
+  context.replicates = options_.replicates;
+  context.threads = options_.threads;
+  context.seed = options_.seed ? *options_.seed : context.clock.seed();
+
+  const std::string& report = options_.reportFileName;
+  // No output may take the place of the data file, of the report or of another output.
+  const std::vector<std::string> outputs = requestedOutputNames(options_);
+  for (auto output = outputs.begin(); output != outputs.end(); ++output) {
+    if (isTheDataFile(context, *output)) {
+      return refuse("File " + *output + " is the input file", kExitUsage);
+    }
+    if (report != kStandardOutputName && sameFile(*output, report)) {
+      return refuse("File " + *output + " is the report", kExitUsage);
+    }
+    if (std::any_of(outputs.begin(), output,
+                    [&](const std::string& earlier) { return sameFile(earlier, *output); })) {
+      return refuse("File " + *output + " is named for two outputs", kExitUsage);
+    }
+  }
+  context.treatment = MultistateTreatment::NotAsked;
+  std::error_code error;
+  if (report != kStandardOutputName && std::filesystem::exists(report, error) &&
+      !std::filesystem::is_directory(report, error)) {
+    if (isTheDataFile(context, report)) {
+      return refuse("File " + report + " is the input file", kExitUsage);
+    }
+    if (!options_.force) {
+      return refuse("File " + report + " already exists (--force replaces it)", kExitUsage);
+    }
+  }
+  if (!context.reportFile.create(report)) {
+    return refuse("File " + report + " cannot be created (" + context.reportFile.error() + ")",
+                  kExitReportFailed);
+  }
+  context.reportFileName = report;
+  return std::nullopt;
+}
+
+bool CommandLineEntry::readMatrix(AnalysisContext& context) {
+  CommandLineQuestions questions(context, options_, console_, errors_);
+  return qelta::readMatrix(context, questions);
+}
+bool CommandLineEntry::keepsMatrixAsRead() const {
+  return outputsNeedMatrixAsRead(options_);
+}
+
+bool CommandLineEntry::answerRandomisationQuestion(AnalysisContext& context) {
+  context.randomisationAnswer = options_.randomise ? 'y' : 'n';
+  if (options_.randomise && !options_.seed) {
+    errors_ << kMessagePrefix << "randomisation seed " << *context.seed << '\n';
+  }
+  return true;
+}
+
+void CommandLineEntry::testByRandomisation(AnalysisContext& context) {
+  ProgressLine line(errors_, context.replicates, showProgress_);
+  runRandomisationTest(context, std::ref(line));
+}
+
+int CommandLineEntry::runFailed(AnalysisContext&, const std::string& why) {
+  return refuse(why, kExitReportFailed);
+}
+
+int CommandLineEntry::reportFailed(AnalysisContext& context) {
+  context.reportFile.close();
+  return refuse(
+      "Error writing OUTPUT file " + context.reportFileName + " - the report is incomplete",
+      kExitReportFailed);
+}
+
+int CommandLineEntry::finish(AnalysisContext& context) {
+  return writeRequestedOutputs(context, options_, errors_) ? kExitCompleted : kExitReportFailed;
+}
+
+int CommandLineEntry::refuse(const std::string& message, int status) {
+  errors_ << kMessagePrefix << message << '\n';
+  return status;
+}
+
+}  // namespace qelta

@@ -1,0 +1,38 @@
+// The command line's way into a run: files and answers from the options, messages on standard
+// error, no screen and nothing read from standard input; the extra outputs at the end.
+#pragma once
+
+#include <ostream>
+
+#include "app/command_line_console.h"
+#include "app/run_entry.h"
+#include "app/run_options.h"
+
+namespace qelta {
+
+class CommandLineEntry final : public RunEntry {
+ public:
+  // `console` is the run's console; progress goes to `errors` when `errorsOnTerminal`.
+  CommandLineEntry(const RunOptions& options, CommandLineConsole& console, std::ostream& errors,
+                   bool errorsOnTerminal);
+
+  std::optional<int> openFiles(AnalysisContext& context) override;
+  bool readMatrix(AnalysisContext& context) override;
+  bool keepsMatrixAsRead() const override;
+  bool answerRandomisationQuestion(AnalysisContext& context) override;
+  void testByRandomisation(AnalysisContext& context) override;
+  int runFailed(AnalysisContext& context, const std::string& why) override;
+  int reportFailed(AnalysisContext& context) override;
+  int finish(AnalysisContext& context) override;
+
+ private:
+  // Tells `message` on standard error and gives `status`.
+  int refuse(const std::string& message, int status);
+
+  const RunOptions& options_;
+  CommandLineConsole& console_;
+  std::ostream& errors_;
+  bool showProgress_;
+};
+
+}  // namespace qelta

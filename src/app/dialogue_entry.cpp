@@ -1,0 +1,54 @@
+// The dialogue's side of the run: every question and message goes to the console.
+#include "app/dialogue_entry.h"
+
+#include <functional>
+
+#include "app/dialogue.h"
+#include "app/replicate_counter.h"
+#include "app/run.h"
+#include "matrix/analysis_context.h"
+#include "matrix/reader.h"
+#include "missing/randomisation.h"
+
+namespace qelta {
+
+std::optional<int> DialogueEntry::openFiles(AnalysisContext& context) {
+  showBanner(context);
+  if (!openDataFile(context) || !createReportFile(context)) return kExitAbandoned;
+  return std::nullopt;
+}
+
+bool DialogueEntry::readMatrix(AnalysisContext& context) {
+  DialogueQuestions questions(context);
+  return qelta::readMatrix(context, questions);
+}
+
+bool DialogueEntry::answerRandomisationQuestion(AnalysisContext& context) {
+  return askRandomisationTest(context);
+}
+
+void DialogueEntry::testByRandomisation(AnalysisContext& context) {
+  ReplicateCounter counter(context.console, context.replicates);
+  runRandomisationTest(context, std::ref(counter));
+}
+
+int DialogueEntry::runFailed(AnalysisContext& context, const std::string& why) {
+  context.console.endLine();
+  context.console.writeLine(why);
+  return kExitReportFailed;
+}
+
+int DialogueEntry::reportFailed(AnalysisContext& context) {
+  context.reportFile.close();
+  context.console.endLine();
+  context.console.writeLine("Error writing OUTPUT file " + context.reportFileName +
+                            " - the report is incomplete");
+  return kExitReportFailed;
+}
+
+int DialogueEntry::finish(AnalysisContext& context) {
+  showRunFinished(context);
+  return kExitCompleted;
+}
+
+}  // namespace qelta

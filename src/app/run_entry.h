@@ -1,0 +1,35 @@
+// How a run meets its user: the dialogue on the console, or the command line. The run sequence
+// calls the same phases either way and asks its entry for everything the two do differently.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace qelta {
+
+struct AnalysisContext;
+
+class RunEntry {
+ public:
+  virtual ~RunEntry() = default;
+  // Opens the data file, reads its counts and creates the report; an exit status when the run
+  // cannot go on.
+  virtual std::optional<int> openFiles(AnalysisContext& context) = 0;
+  // Reads the matrix, answering the reader's questions; false when the run is abandoned.
+  virtual bool readMatrix(AnalysisContext& context) = 0;
+  // True when an output needs the matrix as read after the recoding has changed it.
+  virtual bool keepsMatrixAsRead() const = 0;
+  // Sets the randomisation answer; false when the run is abandoned.
+  virtual bool answerRandomisationQuestion(AnalysisContext& context) = 0;
+  // Runs the randomisation test, showing its progress.
+  virtual void testByRandomisation(AnalysisContext& context) = 0;
+  // The run cannot go on (the data file could not be read whole, memory ran out: `why` says
+  // so): tells it and gives the exit status.
+  virtual int runFailed(AnalysisContext& context, const std::string& why) = 0;
+  // The report could not be written whole: tells so and gives the exit status.
+  virtual int reportFailed(AnalysisContext& context) = 0;
+  // The report is complete: the last outputs and the exit status.
+  virtual int finish(AnalysisContext& context) = 0;
+};
+
+}  // namespace qelta
