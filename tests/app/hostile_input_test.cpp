@@ -143,6 +143,10 @@ struct HostileCase {
 };
 
 std::vector<HostileCase> hostileCases() {
+  std::string hundredTaxa = "100 1\r\n";
+  for (int taxon = 1; taxon <= 100; ++taxon) {
+    hundredTaxa.append("T").append(std::to_string(taxon)).append(" 0\r\n");
+  }
   const std::string name39(39, 'a');
   const std::string name40(40, 'b');
   const std::string report40(40, 'r');
@@ -188,6 +192,25 @@ std::vector<HostileCase> hostileCases() {
        .data = "1 65536\r\nA 0\r\n",
        .answers = {"data.txt"},
        .dialogue = dataRefused("data.txt", kLimits)},
+      {.what = "100 taxa, past the old store",
+       .data = hundredTaxa,
+       .answers = {"data.txt", "report.txt"},
+       .status = kExitCompleted,
+       .dialogue = named() + kFinished,
+       .reportHead = header("data.txt", 100, 1),
+       .reportHolds = "\r\n 99. 0\r\n100. 0\r\n------\r\nType:U\r\n"},
+      {.what = "700 characters, past the old store",
+       .data = "1 700\r\nA " + std::string(700, '0') + "\r\n",
+       .answers = {"data.txt", "report.txt"},
+       .status = kExitCompleted,
+       .dialogue = named() + kFinished,
+       .reportHead = header("data.txt", 1, 700),
+       .reportHolds = "\r\n     " + std::string(150, '0') + "\r\n     " + std::string(75, '0') +
+                      "\r\n     " + std::string(25, '0') + "\r\n---"},
+      {.what = "the counts at the limits, the file far shorter",
+       .data = "65535 4096\r\nA 0\r\n",
+       .answers = {"data.txt"},
+       .dialogue = cutAt(1)},
       {.what = "one cell more than 2^28",
        .data = "16385 16384\r\nA 0\r\n",
        .answers = {"data.txt"},
