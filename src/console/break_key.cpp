@@ -138,6 +138,7 @@ void restoreAtExitOnce() {
 void installBreakKey() {
   restoreAtExitOnce();
   std::set_terminate(onTerminate);
+  setWriteInterruptHandler(checkBreakKey);
   // No SA_RESTART: a read the handler does not end should come back rather than block on.
   handle(SIGINT, onBreakKey, 0);
   for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) handle(signal, onEndingSignal, 0);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +31,8 @@ struct TemporarySlot {
 
 std::array<TemporarySlot, kSlotCount> slots;
 
+void (*writeInterrupted)() = nullptr;
+
 int claimSlot(int folderFd, const std::string& name) {
   if (name.size() >= kTemporaryNameSize) return -1;
   for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -37,6 +40,8 @@ int claimSlot(int folderFd, const std::string& name) {
     if (slot.active != 0) continue;
     slot.folderFd = folderFd;
     std::memcpy(slot.name, name.c_str(), name.size() + 1);
+    // A handler that sees the slot active must see its name whole.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     slot.active = 1;
     return static_cast<int>(i);
   }
@@ -75,6 +80,26 @@ bool isSystemName(const std::string& folder) {
   return false;
 }
 
+// The descriptor a name stands for ("/dev/stdout", "/dev/fd/3", "/proc/self/fd/3"), or -1.
+// Such a name is written through that descriptor itself: opened afresh, it would start at the
+// beginning of what the shell opened, and cut a file the shell appends to.
+int descriptorOfName(const std::string& path) {
+  if (path == "/dev/stdin") return STDIN_FILENO;
+  if (path == "/dev/stdout") return STDOUT_FILENO;
+  if (path == "/dev/stderr") return STDERR_FILENO;
+  for (std::string_view prefix :
+       {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) continue;
+    int fd = 0;
+    for (std::size_t at = prefix.size(); at < path.size(); ++at) {
+      if (path[at] < '0' || path[at] > '9' || fd > 100000) return -1;
+      fd = fd * 10 + (path[at] - '0');
+    }
+    return fd;
+  }
+  return -1;
+}
+
 bool isDirectTarget(mode_t mode) {
   return S_ISCHR(mode) || S_ISFIFO(mode);
 }
@@ -100,6 +125,14 @@ bool OutputFile::open(const std::string& path, std::string& error) {
   if (path.empty()) {
     error = failure(std::strerror(ENOENT));
     return false;
+  }
+  if (const int named = descriptorOfName(path); named >= 0) {
+    fd_ = ::fcntl(named, F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0) {
+      error = failure(std::strerror(errno));
+      return false;
+    }
+    return true;
   }
   const std::size_t slash = path.rfind('/');
   const std::size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
@@ -190,6 +223,8 @@ bool OutputFile::write(std::string_view data, std::string& error) {
   }
   while (!data.empty()) {
     const ssize_t written = ::write(fd_, data.data(), data.size());
+    // A signal ends a blocked write early, with part of the data written or none.
+    if (writeInterrupted != nullptr) writeInterrupted();
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       error = failure(written < 0 ? std::strerror(errno) : "nothing could be written");
@@ -254,6 +289,10 @@ void OutputFile::discard() noexcept {
 bool writeWholeFile(const std::string& path, std::string_view contents, std::string& error) {
   OutputFile file;
   return file.open(path, error) && file.write(contents, error) && file.commit(error);
+}
+
+void setWriteInterruptHandler(void (*handler)()) {
+  writeInterrupted = handler;
 }
 
 void removeTemporaryOutputs() noexcept {

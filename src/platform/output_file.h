@@ -2,7 +2,8 @@
 // is written to a temporary file in the same folder and renamed over the name only once every
 // byte is written and the file closed, so a failure never leaves half a file behind and never
 // touches the file that was there before. Character devices, FIFOs and standard output ("-")
-// cannot be replaced that way and are written directly.
+// cannot be replaced that way and are written directly; so are names that stand for an open
+// descriptor ("/dev/stdout", "/dev/fd/N"), through that very descriptor.
 #pragma once
 
 #include <string>
@@ -53,6 +54,11 @@ class OutputFile {
 // "NAME: reason" (for instance "out.json: No space left on device"), when it failed; an
 // existing file at `path` is then unchanged.
 bool writeWholeFile(const std::string& path, std::string_view contents, std::string& error);
+
+// `handler` is called after every write call, before any rest is written, so that a signal
+// that ended a blocked write early (to a FIFO or terminal that is not being read, say) is acted
+// on: the break key ends the program there.
+void setWriteInterruptHandler(void (*handler)());
 
 // Removes every temporary file not yet committed. Async-signal-safe: for the handlers of the
 // signals that end the program.

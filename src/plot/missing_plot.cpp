@@ -39,7 +39,7 @@ constexpr double kPanelWidth = 260;
 constexpr double kPanelHeight = 150;
 constexpr double kPanelGap = 70;
 constexpr double kPanelLeftSpace = 56;
-constexpr double kPanelHeadingSpace = 56;
+constexpr double kPanelHeadingSpace = 68;
 constexpr double kPanelFootSpace = 84;
 constexpr int kBins = 30;
 constexpr std::string_view kInk = "#1A1A1A";
@@ -505,11 +505,11 @@ void drawHistogram(Svg& svg, const IndexSummary& index, const IndexText& text,
 
   svg.raw("<g class=\"histogram\" font-size=\"11\">\n");
   svg.text(left, top + 14, text.heading, "font-size=\"13\" font-weight=\"bold\"");
+  const std::string p =
+      trimmed(formatFixed(index.count, std::uint64_t{replicates} + 1, 0, pDecimals(replicates)));
   svg.text(left, top + 30,
-           "observed " + trimmed(formatFixed(index.observedSum, index.divisor, 0, 4)) + "  (p = " +
-               trimmed(formatFixed(index.count, std::uint64_t{replicates} + 1, 0,
-                                   pDecimals(replicates))) +
-               ")");
+           "observed " + trimmed(formatFixed(index.observedSum, index.divisor, 0, 4)) +
+               "  (p = " + p + ")");
   if (hasExpected) {
     svg.text(left, top + 44,
              "expected " +
@@ -538,10 +538,12 @@ void drawHistogram(Svg& svg, const IndexSummary& index, const IndexText& text,
            "text-anchor=\"middle\" transform=\"rotate(-90 " + num(left - 30) + " " +
                num((plotTop + plotBottom) / 2) + ")\"");
   svg.text(left + kPanelWidth / 2, plotBottom + 34, text.axis, "text-anchor=\"middle\"");
-  svg.line(xAt(observed), plotTop - 4, xAt(observed), plotBottom,
+  svg.line(xAt(observed), plotTop - 2, xAt(observed), plotBottom,
            "stroke=\"" + ink + "\" stroke-width=\"2.5\"");
+  svg.text(clampTo(xAt(observed), left + 24, left + kPanelWidth - 24), plotTop - 5, "p = " + p,
+           "font-size=\"10\" text-anchor=\"middle\"");
   if (hasExpected) {
-    svg.line(xAt(expected), plotTop - 4, xAt(expected), plotBottom,
+    svg.line(xAt(expected), plotTop - 2, xAt(expected), plotBottom,
              "stroke=\"" + ink + "\" stroke-width=\"1.5\" stroke-dasharray=\"5 3\"");
   }
   svg.raw("</g>\n");

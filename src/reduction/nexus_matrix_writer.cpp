@@ -81,39 +81,32 @@ bool usableMark(char c) {
          static_cast<unsigned char>(c) < 0x80;
 }
 
-bool writeCell(const ReducedMatrixSource& source, std::uint16_t taxon, int character,
-               std::string& text, std::string& error) {
-  const MatrixDescription& description = source.description;
-  const char cell = source.matrix.symbol(taxon, character);
-  if (cell == kMissing) {
-    text += description.missingSymbol;
-    return true;
-  }
-  if (cell == '-') {
-    text += description.gapSymbol;
-    return true;
-  }
-  if (const CellSet* set = description.cellSet(cell)) {
-    text += set->uncertain ? '{' : '(';
-    for (std::size_t k = 0; k < 32; ++k) {
-      if ((set->states >> k & 1U) == 0) continue;
-      if (k >= description.alphabet.size()) {
-        error = cellPlace(source, taxon, character) + "a set holds a state beyond the " +
-                std::to_string(description.alphabet.size()) + " of the file";
-        return false;
+// Missing and gap cells in the symbols the file declared, sets in brackets, states as they are.
+CellNotation nexusNotation(const MatrixDescription& description) {
+  CellNotation notation;
+  for (int code = 0; code < 256; ++code) {
+    const char cell = static_cast<char>(code);
+    const auto at = static_cast<std::size_t>(code);
+    std::string& text = notation.text[at];
+    if (cell == kMissing) {
+      text = description.missingSymbol;
+    } else if (cell == '-') {
+      text = description.gapSymbol;
+    } else if (const CellSet* set = description.cellSet(cell)) {
+      const char open = set->uncertain ? '{' : '(';
+      const char close = set->uncertain ? '}' : ')';
+      if (!setText(description, *set, open, close, text)) {
+        text.clear();
+        notation.refusal[at] = "a set holds a state beyond the " +
+                               std::to_string(description.alphabet.size()) + " of the file";
       }
-      text += description.alphabet[k];
+    } else if (description.stateIndex(cell)) {
+      text = cell;
+    } else {
+      notation.refusal[at] = "the symbol '" + std::string(1, cell) + "' is no state of the file";
     }
-    text += set->uncertain ? '}' : ')';
-    return true;
   }
-  if (description.stateIndex(cell)) {
-    text += cell;
-    return true;
-  }
-  error = cellPlace(source, taxon, character) + "the symbol '" + std::string(1, cell) +
-          "' is no state of the file";
-  return false;
+  return notation;
 }
 
 void writeTypeSet(const ReducedMatrixSource& source, std::string& text) {
@@ -162,6 +155,7 @@ std::optional<std::string> renderNexusMatrix(const ReducedMatrixSource& source,
   text += description.gapSymbol;
   text += ";\n\tMATRIX\n";
 
+  const CellNotation notation = nexusNotation(description);
   std::vector<std::string> names;
   std::size_t width = 0;
   for (const std::uint16_t taxon : source.taxa) {
@@ -172,9 +166,7 @@ std::optional<std::string> renderNexusMatrix(const ReducedMatrixSource& source,
     text += '\t';
     text += names[k];
     text.append(width > names[k].size() ? width - names[k].size() + 2 : 2, ' ');
-    for (int c = 1; c <= source.characterCount; ++c) {
-      if (!writeCell(source, source.taxa[k], c, text, error)) return std::nullopt;
-    }
+    if (!writeRow(source, source.taxa[k], notation, text, error)) return std::nullopt;
     text += '\n';
   }
   text += "\t;\nEND;\n";

@@ -19,6 +19,32 @@ std::optional<std::string> renderReducedMatrix(const ReducedMatrixSource& source
   return renderLegacyMatrix(source, error);
 }
 
+bool writeRow(const ReducedMatrixSource& source, std::uint16_t taxon, const CellNotation& notation,
+              std::string& text, std::string& error) {
+  const char* cells = source.matrix.row(taxon);
+  for (int c = 0; c < source.characterCount; ++c) {
+    const auto code = static_cast<unsigned char>(cells[c]);
+    if (notation.text[code].empty()) {
+      error = cellPlace(source, taxon, c + 1) + notation.refusal[code];
+      return false;
+    }
+    text += notation.text[code];
+  }
+  return true;
+}
+
+bool setText(const MatrixDescription& description, const CellSet& set, char open, char close,
+             std::string& text) {
+  text = open;
+  for (std::size_t k = 0; k < 32; ++k) {
+    if ((set.states >> k & 1U) == 0) continue;
+    if (k >= description.alphabet.size()) return false;
+    text += description.alphabet[k];
+  }
+  text += close;
+  return true;
+}
+
 std::string cellPlace(const ReducedMatrixSource& source, std::uint16_t taxon, int character) {
   return "taxon " + std::to_string(taxon) + " (" + taxonName(source.description.taxonNames, taxon) +
          "), character " + std::to_string(character) + ": ";

@@ -2,6 +2,7 @@
 // file it came from, ready for the parsimony program.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,22 @@ std::optional<std::string> renderLegacyMatrix(const ReducedMatrixSource& source,
                                               std::string& error);
 std::optional<std::string> renderNexusMatrix(const ReducedMatrixSource& source, std::string& error);
 std::optional<std::string> renderTntMatrix(const ReducedMatrixSource& source, std::string& error);
+
+// How a format writes each of the 256 cell codes: its text, or none and why not.
+struct CellNotation {
+  std::array<std::string, 256> text;
+  std::array<std::string, 256> refusal;
+};
+
+// Appends the cells of one taxon through the notation; false, with `error` naming the cell,
+// at the first code the notation cannot write.
+bool writeRow(const ReducedMatrixSource& source, std::uint16_t taxon, const CellNotation& notation,
+              std::string& text, std::string& error);
+
+// "(01)" for a polymorphism of states 0 and 1 with the brackets given; false when the set
+// holds a state beyond the alphabet.
+bool setText(const MatrixDescription& description, const CellSet& set, char open, char close,
+             std::string& text);
 
 // "taxon 3 (Gamma), character 7: " for the messages about a cell that cannot be written.
 std::string cellPlace(const ReducedMatrixSource& source, std::uint16_t taxon, int character);

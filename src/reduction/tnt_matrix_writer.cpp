@@ -2,6 +2,7 @@
 // first), one row per retained taxon with polymorphisms as "[01]", then the declared ordering
 // as ccode commands (characters numbered from 0) and "proc /;".
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "reduction/deletions_table.h"
@@ -39,36 +40,46 @@ std::string tntTitle(const std::string& title) {
   return written;
 }
 
-bool writeCell(const ReducedMatrixSource& source, std::uint16_t taxon, int character,
-               std::string& text, std::string& error) {
-  const MatrixDescription& description = source.description;
-  const char cell = source.matrix.symbol(taxon, character);
-  if (cell == kMissing || cell == '-' || description.stateIndex(cell)) {
-    text += cell;
-    return true;
-  }
-  if (const CellSet* set = description.cellSet(cell)) {
-    text += '[';
-    for (std::size_t k = 0; k < 32; ++k) {
-      if ((set->states >> k & 1U) == 0) continue;
-      if (k >= description.alphabet.size()) {
-        error = cellPlace(source, taxon, character) + "a set holds a state beyond the " +
-                std::to_string(description.alphabet.size()) + " of the file";
-        return false;
+// States, "?" and "-" as they are, polymorphisms in square brackets.
+CellNotation tntNotation(const MatrixDescription& description) {
+  CellNotation notation;
+  for (int code = 0; code < 256; ++code) {
+    const char cell = static_cast<char>(code);
+    const auto at = static_cast<std::size_t>(code);
+    std::string& text = notation.text[at];
+    if (cell == kMissing || cell == '-' || description.stateIndex(cell)) {
+      text = cell;
+    } else if (const CellSet* set = description.cellSet(cell)) {
+      if (!setText(description, *set, '[', ']', text)) {
+        text.clear();
+        notation.refusal[at] = "a set holds a state beyond the " +
+                               std::to_string(description.alphabet.size()) + " of the file";
       }
-      text += description.alphabet[k];
+    } else {
+      notation.refusal[at] = "the symbol '" + std::string(1, cell) + "' is no state of the file";
     }
-    text += ']';
-    return true;
   }
-  error = cellPlace(source, taxon, character) + "the symbol '" + std::string(1, cell) +
-          "' is no state of the file";
-  return false;
+  return notation;
 }
 
-bool beyondNine(const MatrixDescription& description) {
-  return std::any_of(description.alphabet.begin(), description.alphabet.end(),
-                     [](char c) { return c < '0' || c > '9'; });
+// States from "A" (10) on need TNT told of more states than its default before xread.
+bool usesLetterStates(const ReducedMatrixSource& source) {
+  constexpr std::size_t kFirstLetterState = 10;
+  std::array<bool, 256> letter{};
+  for (int code = 0; code < 256; ++code) {
+    const char cell = static_cast<char>(code);
+    const CellSet* set = source.description.cellSet(cell);
+    letter[static_cast<std::size_t>(code)] =
+        set != nullptr ? (set->states >> kFirstLetterState) != 0
+                       : source.description.stateIndex(cell).value_or(0) >= kFirstLetterState;
+  }
+  for (const std::uint16_t taxon : source.taxa) {
+    const char* cells = source.matrix.row(taxon);
+    for (int c = 0; c < source.characterCount; ++c) {
+      if (letter[static_cast<unsigned char>(cells[c])]) return true;
+    }
+  }
+  return false;
 }
 
 void writeCcode(const ReducedMatrixSource& source, std::string& text) {
@@ -92,8 +103,9 @@ std::optional<std::string> renderTntMatrix(const ReducedMatrixSource& source, st
     longest = std::max(longest, names.back().size());
   }
 
+  const CellNotation notation = tntNotation(description);
   std::string text;
-  if (beyondNine(description)) text += "nstates 32;\n";
+  if (usesLetterStates(source)) text += "nstates 32;\n";
   if (longest > kDefaultNameLength) {
     text.append("taxname +").append(std::to_string(longest)).append(";\n");
   }
@@ -106,9 +118,7 @@ std::optional<std::string> renderTntMatrix(const ReducedMatrixSource& source, st
   for (std::size_t k = 0; k < source.taxa.size(); ++k) {
     text += names[k];
     text += ' ';
-    for (int c = 1; c <= source.characterCount; ++c) {
-      if (!writeCell(source, source.taxa[k], c, text, error)) return std::nullopt;
-    }
+    if (!writeRow(source, source.taxa[k], notation, text, error)) return std::nullopt;
     text += '\n';
   }
   text += ";\n";

@@ -599,6 +599,23 @@ TEST(FaultTable, AFifoWithAReaderGetsTheWholeReport) {
   EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
 }
 
+TEST(FaultTable, TheBreakKeyEndsAWriteToAFifoThatIsNotRead) {
+  TempDir dir;
+  writeFile(dir.path() / "data.txt", wideData());
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A reader that never reads: the report, far longer than a pipe holds, blocks its writer.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ProgramRun run(Launch{dir.path()});
+  run.send("data.txt\nfifo\ny\n2\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  run.signal(SIGINT);
+  EXPECT_EQ(run.finish(), exited(255)) << run.output();
+  close(reader);
+  EXPECT_TRUE(TempDir::read(dir.file("data.txt")) == wideData());
+}
+
 // Everything after the first line, which holds the date and time of the run.
 std::string afterTheFirstLine(const std::string& report) {
   const std::size_t end = report.find("\r\n");

@@ -144,6 +144,9 @@ TEST(BreakKey, AStopRestoresTheTerminalAndCanBeContinuedTwice) {
   const pid_t child = fork();
   if (child == 0) {
     close(ends[0]);
+    // A group of its own, with its parent outside it, is never orphaned: a stop is not
+    // discarded there.
+    setpgid(0, 0);
     installBreakKey();
     setTerminalRestore(ends[1], "<restored>", STDIN_FILENO, nullptr);
     raise(SIGTSTP);

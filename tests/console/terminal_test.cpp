@@ -599,35 +599,50 @@ INSTANTIATE_TEST_SUITE_P(Windows, TerminalSizeTest,
                                   std::to_string(param.param.rows);
                          });
 
-TEST(TerminalTest, NarrowerWindowGetsThePlainFaceWithEachAnswerShownOnce) {
+// Typed on a terminal, an answer is on the screen once, as the terminal echoed it: in a window
+// too narrow for the screen, and with the output piped on.
+TEST(TerminalTest, PlainFaceOnATerminalShowsEachAnswerOnce) {
   SKIP_WITHOUT_TMUX();
-  TmuxPane pane(kDataFile + shellQuoted(QELTA_BINARY), 79, 24);
-  const auto lastRowIs = [&](const std::string& text) {
-    return TmuxPane::waitFor([&] { return pane.lastRowUsed() == text; });
+  const struct {
+    const char* what;
+    std::string pipeOn;
+    WindowSize size;
+  } cases[] = {
+      {"79 x 24", "", {79, 24}},
+      {"output piped on", " | cat", {80, 25}},
   };
-  ASSERT_TRUE(lastRowIs("Enter Input File Name:")) << pane.tmux("capture-pane -p");
-  pane.keys("data.txt Enter");
-  ASSERT_TRUE(lastRowIs("Enter OUTPUT file name:")) << pane.tmux("capture-pane -p");
-  pane.keys("report.txt Enter");
-  ASSERT_TRUE(lastRowIs("Enter number:")) << pane.tmux("capture-pane -p");
-  pane.keys("' 1' Enter");
-  ASSERT_TRUE(lastRowIs(kRandomisationQuestion)) << pane.tmux("capture-pane -p");
-  pane.keys("n Enter");
-  EXPECT_EQ(pane.status(), "status=0\n");
-  const auto screen = pane.screen();
-  const auto shown = [&](const std::string& text) {
-    return std::count(screen.begin(), screen.end(), text);
-  };
-  EXPECT_EQ(shown("Enter Input File Name: data.txt"), 1) << pane.tmux("capture-pane -p");
-  EXPECT_EQ(shown("Enter OUTPUT file name: report.txt"), 1);
-  EXPECT_EQ(shown("Enter number:  1"), 1);
-  EXPECT_EQ(shown(kRandomisationQuestion + " n"), 1);
-  for (const char* answer : {"data.txt", "report.txt", "1", " 1", "n"}) {
-    EXPECT_EQ(shown(answer), 0) << answer;
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    TmuxPane pane(kDataFile + shellQuoted(QELTA_BINARY) + test.pipeOn, test.size.columns,
+                  test.size.rows);
+    const auto lastRowIs = [&](const std::string& text) {
+      return TmuxPane::waitFor([&] { return pane.lastRowUsed() == text; });
+    };
+    ASSERT_TRUE(lastRowIs("Enter Input File Name:")) << pane.tmux("capture-pane -p");
+    pane.keys("data.txt Enter");
+    ASSERT_TRUE(lastRowIs("Enter OUTPUT file name:")) << pane.tmux("capture-pane -p");
+    pane.keys("report.txt Enter");
+    ASSERT_TRUE(lastRowIs("Enter number:")) << pane.tmux("capture-pane -p");
+    pane.keys("' 1' Enter");
+    ASSERT_TRUE(lastRowIs(kRandomisationQuestion)) << pane.tmux("capture-pane -p");
+    pane.keys("n Enter");
+    EXPECT_EQ(pane.status(), "status=0\n");
+    const auto screen = pane.screen();
+    const auto shown = [&](const std::string& text) {
+      return std::count(screen.begin(), screen.end(), text);
+    };
+    EXPECT_EQ(shown("Enter Input File Name: data.txt"), 1) << pane.tmux("capture-pane -p");
+    EXPECT_EQ(shown("Enter OUTPUT file name: report.txt"), 1);
+    EXPECT_EQ(shown("Enter number:  1"), 1);
+    EXPECT_EQ(shown(kRandomisationQuestion + " n"), 1);
+    for (const char* answer : {"data.txt", "report.txt", "1", " 1", "n"}) {
+      EXPECT_EQ(shown(answer), 0) << answer;
+    }
+    EXPECT_EQ(shown("QELTA RUN FINISHED"), 1);
+    EXPECT_EQ(shown("Report written to report.txt"), 1);
+    EXPECT_TRUE(fs::exists(pane.directory() / "report.txt"));
+    pane.expectUsable();
   }
-  EXPECT_EQ(shown("QELTA RUN FINISHED"), 1);
-  EXPECT_EQ(shown("Report written to report.txt"), 1);
-  pane.expectUsable();
 }
 
 TEST(TerminalTest, TooSmallAWindowWhileAQuestionWaitsKeepsTheAnswerAndTheScreen) {

@@ -174,6 +174,22 @@ TEST(WriteWholeFile, DashIsTheStandardOutput) {
   EXPECT_EQ(TempDir::read(captured), "to the standard output");
 }
 
+TEST(WriteWholeFile, DevStdoutAppendsToWhatTheShellOpened) {
+  TempDir dir;
+  const std::string captured = dir.write("log.txt", "earlier lines\n");
+  const int status = inChild([&] {
+    const int fd = ::open(captured.c_str(), O_WRONLY | O_APPEND);
+    if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) return 3;
+    std::string error;
+    return writeWholeFile("/dev/stdout", "the report\n", error) &&
+                   writeWholeFile("/proc/self/fd/1", "and more\n", error)
+               ? 0
+               : 1;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(TempDir::read(captured), "earlier lines\nthe report\nand more\n");
+}
+
 TEST(OutputFile, DiscardedOrDestroyedLeavesTheOldFile) {
   TempDir dir;
   dir.write("out.txt", "old");
