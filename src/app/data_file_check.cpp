@@ -13,6 +13,8 @@ std::string dataFileRefusal(AnalysisContext& context) {
 }
 
 bool isTheDataFile(const AnalysisContext& context, const std::string& name) {
+  // The file held open counts too, should its name have been moved since it was opened.
+  if (context.dataFile.isFile(name)) return true;
   std::error_code error;
   return std::filesystem::equivalent(context.dataFileName, name, error) && !error;
 }

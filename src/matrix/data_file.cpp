@@ -75,6 +75,13 @@ bool DataFile::open(const std::string& path) {
   return true;
 }
 
+bool DataFile::isFile(const std::string& path) const {
+  struct stat opened;
+  struct stat named;
+  return fd_ >= 0 && ::fstat(fd_, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 void DataFile::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;

@@ -29,6 +29,8 @@ class DataFile {
   void close();
   bool isOpen() const { return fd_ >= 0; }
   OpenFailure openFailure() const { return openFailure_; }
+  // True when `path` names the very file that is open, under whatever name.
+  bool isFile(const std::string& path) const;
 
   // A read failed since the file was opened; what was left reads as the end of the file.
   bool readFailed() const { return readFailed_; }

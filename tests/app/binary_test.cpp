@@ -111,9 +111,16 @@ TEST_F(BinaryTest, PromptIsOutBeforeTheWaitThatTheBreakKeyEnds) {
     if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   kill(child, SIGINT);
+  // A program that the break key does not end is killed, so that the test cannot hang.
   int wait = 0;
-  ASSERT_EQ(waitpid(child, &wait, 0), child);
+  pid_t ended = 0;
+  const auto killAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((ended = waitpid(child, &wait, WNOHANG)) == 0) {
+    if (std::chrono::steady_clock::now() > killAt) kill(child, SIGKILL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   close(input[1]);
+  ASSERT_EQ(ended, child);
   EXPECT_TRUE(shown) << read("out.txt");
   ASSERT_TRUE(WIFEXITED(wait));
   EXPECT_EQ(WEXITSTATUS(wait), 255);

@@ -237,6 +237,19 @@ TEST_F(DialogueTest, LinksAtTheReportNameAreAskedAboutAndReplacedNotFollowed) {
   EXPECT_EQ(read("data.txt"), "1 1\r\nA 0\r\n");
 }
 
+TEST_F(DialogueTest, TheOpenDataFileIsRefusedAsReportUnderItsNewName) {
+  write("data.txt", "1 1\r\nA 0\r\n");
+  AnalysisContext& c = context({"data.txt", "moved.txt", "report.txt"});
+  ASSERT_TRUE(openDataFile(c));
+  std::filesystem::rename("data.txt", "moved.txt");
+  ASSERT_TRUE(createReportFile(c));
+  EXPECT_EQ(console_->dialogue(),
+            "[prompt]Enter Input File Name: data.txt\n"
+            "[prompt]Enter OUTPUT file name: moved.txt\n"
+            "[prompt]File moved.txt is the input file, try again\n"
+            "Enter OUTPUT file name: report.txt\n");
+}
+
 TEST_F(DialogueTest, ReportThatCannotBeCreatedIsAskedAgainBelowTheMessage) {
   AnalysisContext& c = context({"nosuch/report.txt", "", "report.txt"});
   ASSERT_TRUE(createReportFile(c));
