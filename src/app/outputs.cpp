@@ -82,15 +82,26 @@ bool outputsNeedMatrixAsRead(const RunOptions& options) {
 bool writeRequestedOutputs(AnalysisContext& context, const RunOptions& options,
                            std::ostream& errors) {
   OutputWriter out(errors);
+  // A table of equivalents too large to keep leaves its record empty: the outputs built on it
+  // would tell of no equivalents at all, so they are refused rather than written wrong.
+  const bool tablesKept = !context.equivalenceTablesCut;
+  constexpr const char* kTablesCut = "the tables of equivalents are too large to keep";
   if (!options.jsonFileName.empty()) {
-    out.write(options.jsonFileName, renderJsonResults(context, kQeltaVersion));
+    if (tablesKept) {
+      out.write(options.jsonFileName, renderJsonResults(context, kQeltaVersion));
+    } else {
+      out.refuse(options.jsonFileName, kTablesCut);
+    }
   }
   if (!options.plotFileName.empty()) {
     const CharacterMatrix& asRead = context.matrixAsRead ? *context.matrixAsRead : context.matrix;
     out.write(options.plotFileName, renderMissingPlot(plotInputFromRun(context, asRead)));
   }
-  if (!options.reducedFileName.empty() || !options.deletionsFileName.empty()) {
+  if (tablesKept && (!options.reducedFileName.empty() || !options.deletionsFileName.empty())) {
     writeReductionOutputs(context, options, out, errors);
+  }
+  for (const std::string* name : {&options.reducedFileName, &options.deletionsFileName}) {
+    if (!tablesKept && !name->empty()) out.refuse(*name, kTablesCut);
   }
   return out.allWritten();
 }

@@ -1,7 +1,6 @@
 // The checks of a data file before the run goes on with it.
 #include "formats/data_file_check.h"
 
-#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -39,10 +38,7 @@ std::optional<std::string> checkLegacyFile(AnalysisContext& context) {
 void takeMatrix(AnalysisContext& context, ParsedMatrix& parsed) {
   context.taxonCount = static_cast<std::uint16_t>(parsed.taxonCount);
   context.characterCount = static_cast<std::uint16_t>(parsed.characterCount);
-  context.matrix.resize(parsed.taxonCount, parsed.characterCount);
-  for (int taxon = 0; taxon < parsed.taxonCount; ++taxon) {
-    std::copy_n(&parsed.cell(taxon, 0), parsed.characterCount, context.matrix.row(taxon + 1));
-  }
+  context.matrix = std::move(parsed.store);
   context.description = std::move(parsed.description);
 }
 

@@ -50,6 +50,8 @@ bool startsTnt(DataFile& file) {
       word.push_back(static_cast<char>(cursor.get()));
     }
     if (sameWord(word, "xread")) return true;
+    // TNT writes its settings glued on, as in "taxname=;" or "taxname+64;".
+    word = word.substr(0, word.find_first_of("=+-"));
     if (!sameWord(word, "nstates") && !sameWord(word, "mxram") && !sameWord(word, "taxname")) {
       return false;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "matrix/character_matrix.h"
 #include "matrix/matrix_description.h"
 
 namespace qelta {
@@ -15,12 +16,12 @@ struct ParsedMatrix {
   MatrixDescription description;
   int taxonCount = 0;
   int characterCount = 0;
-  // Taxon-major: taxon t and character c (both from 0) at t * characterCount + c.
-  std::vector<char> cells;
+  // The cells, in the store the run takes over whole, so that a large matrix is held once.
+  CharacterMatrix store;
 
+  // Taxon t and character c, both counted from 0.
   char& cell(int taxon, int character) {
-    return cells[static_cast<std::size_t>(taxon) * static_cast<std::size_t>(characterCount) +
-                 static_cast<std::size_t>(character)];
+    return store.row(taxon + 1)[static_cast<std::size_t>(character)];
   }
 };
 

@@ -1,6 +1,7 @@
 // Reading rows of cells, and the messages about them.
 #include "formats/row_reader.h"
 
+#include <algorithm>
 #include <string>
 
 namespace qelta {
@@ -19,8 +20,10 @@ bool isSpace(int c) {
 void RowReader::startMatrix(int taxonCount, int characterCount) {
   matrix_.taxonCount = taxonCount;
   matrix_.characterCount = characterCount;
-  matrix_.cells.assign(
-      static_cast<std::size_t>(taxonCount) * static_cast<std::size_t>(characterCount), '?');
+  matrix_.store.resize(taxonCount, characterCount);
+  for (int taxon = 1; taxon <= taxonCount; ++taxon) {
+    std::fill_n(matrix_.store.row(taxon), characterCount, '?');
+  }
   matrix_.description.taxonNames.clear();
   filled_.assign(static_cast<std::size_t>(taxonCount), 0);
 }

@@ -1,6 +1,8 @@
 // The JSON of a run's results, built with nlohmann::ordered_json so that the keys keep the
 // order a reader of the file expects. Every real is formatted as the report formats it and
-// parsed back, so a script reads the very numbers the report shows.
+// parsed back, so a script reads the very numbers the report shows. The tables of equivalents
+// can hold millions of items: they are written row by row, one row a line, rather than built
+// whole as a document, which would take many times the memory of the text.
 #include "output/json_results.h"
 
 #include <charconv>
@@ -74,8 +76,20 @@ Json census(const MissingCensus& c) {
               {"uninformative_comparisons", c.uninformativeComparisons}};
 }
 
-Json table(const EquivalenceTable& rows, int characterCount) {
-  Json array = Json::array();
+// Names are read as bytes: one that is not UTF-8 is written with the replacement character
+// rather than ending the run.
+std::string compact(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// A table as a JSON array, one row a line at the depth of the "equivalence" object's members.
+void appendTable(std::string& text, const EquivalenceTable& rows, int characterCount) {
+  if (rows.empty()) {
+    text += "[]";
+    return;
+  }
+  text += "[";
+  const char* separator = "\n      ";
   for (const EquivalenceRow& row : rows) {
     Json equivalents = Json::array();
     for (const EquivalentEntry& entry : row.equivalents) {
@@ -84,14 +98,16 @@ Json table(const EquivalenceTable& rows, int characterCount) {
                                  {"same_node", entry.sameNode},
                                  {"no_informative_data", entry.noInformativeData}});
     }
-    array.push_back(
+    text += separator;
+    text += compact(
         Json{{"taxon", row.taxon},
              {"missing", row.missing},
              {"missing_percent", reportedReal(100U * std::uint64_t{row.missing},
                                               static_cast<std::uint64_t>(characterCount), 2)},
              {"equivalents", std::move(equivalents)}});
+    separator = ",\n      ";
   }
-  return array;
+  text += "\n    ]";
 }
 
 Json recoding(const RecodingChanges& changes) {
@@ -149,7 +165,7 @@ std::string renderJsonResults(const AnalysisContext& context, const std::string&
   for (int character = 1; character <= characters; ++character) {
     types.push_back(context.matrix.type(character) == CharacterType::Ordered ? "O" : "U");
   }
-  Json json{
+  Json head{
       {"program", "qelta3"},
       {"version", version},
       {"data_file", context.dataFileName},
@@ -161,19 +177,35 @@ std::string renderJsonResults(const AnalysisContext& context, const std::string&
       {"character_types", std::move(types)},
       {"census",
        {{"original", census(context.originalCensus)}, {"recoded", census(context.recodedCensus)}}},
-      {"equivalence",
-       {{"original", table(context.originalTable, characters)},
-        {"recoded",
-         context.recodedTable ? table(*context.recodedTable, characters) : Json(nullptr)}}},
-      {"recoding", recoding(context.recodingChanges)},
-      {"randomisation", randomisation(context.randomisation)},
   };
   const TaxonReduction reduction = reduceTaxa(lastEquivalenceTable(context));
-  json["deletions"] = deletions(reduction, description.taxonNames);
-  json["retained"] = reduction.retained;
-  // Names are read as bytes: one that is not UTF-8 is written with the replacement character
-  // rather than ending the run.
-  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  Json tail{
+      {"recoding", recoding(context.recodingChanges)},
+      {"randomisation", randomisation(context.randomisation)},
+      {"deletions", deletions(reduction, description.taxonNames)},
+      {"retained", reduction.retained},
+  };
+
+  // One member a line, in the order above, with the tables of equivalents between the head
+  // and the tail.
+  std::string text = "{\n";
+  for (const auto& [key, value] : head.items()) {
+    text.append("  ").append(compact(key)).append(": ").append(compact(value)).append(",\n");
+  }
+  text += "  \"equivalence\": {\n    \"original\": ";
+  appendTable(text, context.originalTable, characters);
+  text += ",\n    \"recoded\": ";
+  if (context.recodedTable) {
+    appendTable(text, *context.recodedTable, characters);
+  } else {
+    text += "null";
+  }
+  text += "\n  }";
+  for (const auto& [key, value] : tail.items()) {
+    text.append(",\n  ").append(compact(key)).append(": ").append(compact(value));
+  }
+  text += "\n}\n";
+  return text;
 }
 
 }  // namespace qelta

@@ -156,6 +156,11 @@ bool OutputFile::open(const std::string& path, std::string& error) {
       return false;
     }
     if (isSystemName(folder_)) return openDirect(error, true);
+    // A file its owner keeps from being written is not replaced behind its back either.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+      error = failure(std::strerror(errno));
+      return false;
+    }
   } else if (errno != ENOENT) {
     error = failure(std::strerror(errno));
     return false;

@@ -25,7 +25,7 @@ bool inRange(std::uint16_t taxon, std::size_t taxa) {
   return taxon >= 1 && taxon <= taxa;
 }
 
-// Who goes by the rule alone.
+// The taxa the rule lets go, before it is made sure that each keeps a taxon to stand for it.
 std::vector<bool> markDeletions(const EquivalenceTable& table, std::size_t taxa) {
   std::vector<bool> deleted(taxa + 1, false);
   for (const EquivalenceRow& row : table) {

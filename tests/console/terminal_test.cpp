@@ -429,12 +429,16 @@ TEST(TerminalTest, BreakKeyAtEveryKindOfWaitLeavesTheTerminalUsable) {
 
 TEST(TerminalTest, BreakKeyDuringTheRandomisationTest) {
   SKIP_WITHOUT_TMUX();
-  TmuxPane pane(goldenDataFile("largest_matrix") + shellQuoted(QELTA_BINARY));
+  // 99 taxa by 20,000 characters, half of the cells "?": on every core the test still lasts
+  // about a second, so a fast poll sees it begin well before its end.
+  const std::string slowData =
+      "awk 'BEGIN { srand(7); print \"99 20000\"; for (t = 1; t <= 99; t++) { printf \"T%d \", "
+      "t; for (c = 1; c <= 20000; c++) { r = rand(); printf \"%s\", r < 0.5 ? \"?\" : r < 0.7 "
+      "? \"0\" : r < 0.9 ? \"1\" : \"2\" } printf \"\\n\" } }' > data.txt\n";
+  TmuxPane pane(slowData + shellQuoted(QELTA_BINARY));
   ASSERT_NO_FATAL_FAILURE(takeSteps(pane, kUpToTheRandomisationQuestion));
   const std::string label = "Testing by randomisation ";
   pane.keys("y Enter");
-  // At the largest matrix the test lasts a good fraction of a second: a fast poll sees it begin
-  // well before its end.
   std::string counter;
   ASSERT_TRUE(TmuxPane::waitFor(
       [&] {

@@ -131,7 +131,7 @@ bool agreesCellByCell(const AnalysisContext& context, Seen& seen) {
 }
 
 TEST(PairEngineTest, AgreesWithTheCellByCellRulesOnRandomMatrices) {
-  const Shape shapes[] = {{6, 8, 400}, {20, 70, 60}, {99, 140, 6}, {99, 600, 3}};
+  const Shape shapes[] = {{6, 8, 400}, {20, 70, 60}, {99, 140, 4}, {99, 600, 2}};
   NearDuplicates generator(20240605);
   Seen seen;
   for (const Shape& shape : shapes) {

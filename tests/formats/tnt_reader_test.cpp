@@ -38,6 +38,13 @@ TEST_F(TntTest, ReadsTheTitleCountsAndWrappedRows) {
   EXPECT_EQ(declared(c), "none");
 }
 
+TEST_F(TntTest, ReadsSettingsGluedToTheirCommandBeforeXread) {
+  for (const char* settings : {"taxname=;", "taxname+64;", "taxname-;", "mxram=100;"}) {
+    SCOPED_TRACE(settings);
+    EXPECT_EQ(rows(accepted(std::string(settings) + "\nxread 2 2 A 01 B 10 ;\n")), "01\n10\n");
+  }
+}
+
 TEST_F(TntTest, CutsTheTitleTo80Characters) {
   const auto& c = accepted("xread '" + std::string(100, 't') + "' 1 1 A 0 ;");
   EXPECT_EQ(c.description.title, std::string(80, 't'));

@@ -132,6 +132,23 @@ TEST(WriteWholeFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"out.txt"});
 }
 
+TEST(WriteWholeFile, LeavesAFileThatMayNotBeWritten) {
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  const std::string locked = dir.write("locked.txt", "keep");
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // Run as another user when the tests run as root, whom no permission stops.
+  const int status = inChild([&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 3;
+    std::string error;
+    if (writeWholeFile(locked, "replaced", error)) return 1;
+    return error == locked + ": Permission denied" ? 0 : 2;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(TempDir::read(locked), "keep");
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"locked.txt"});
+}
+
 TEST(WriteWholeFile, WritesCharacterDevicesDirectly) {
   std::string error;
   EXPECT_TRUE(writeWholeFile("/dev/null", "gone", error)) << error;
