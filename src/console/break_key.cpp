@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <system_error>
 
 #include "platform/output_file.h"
 
@@ -116,6 +117,9 @@ extern "C" void restoreAtExit() {
       std::rethrow_exception(current);
     } catch (const std::bad_alloc&) {
       outOfMemory = true;
+    } catch (const std::system_error& error) {
+      // A thread that cannot be started for want of memory or address space.
+      outOfMemory = error.code() == std::errc::resource_unavailable_try_again;
     } catch (...) {
     }
   }

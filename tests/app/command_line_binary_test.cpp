@@ -82,6 +82,8 @@ const ProgramRun kRuns[] = {
      "qelta3: File ./out.txt is named for two outputs\n", "data.txt", false},
     {"a data file that does not exist", "nothing.txt report.txt", 2, "",
      "qelta3: File nothing.txt does not exist\n", "data.txt", false},
+    {"a data file that cannot be read", "/proc/self/mem report.txt", 1, "",
+     "qelta3: File /proc/self/mem cannot be read\n", "data.txt", false},
     {"a data file without counts", "old.txt report.txt", 2, "",
      "qelta3: Error in Input file old.txt - numbers of taxa and characters expected\n",
      "data.txt old.txt", false},
