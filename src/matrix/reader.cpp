@@ -220,7 +220,7 @@ std::string_view treatmentLine(MultistateTreatment treatment) {
 }
 
 void writeTaxonLabel(ReportFile& report, int taxon) {
-  report.text(taxon < 10 ? "          " : "         ").integer(static_cast<unsigned>(taxon));
+  report.text("         ").field(static_cast<unsigned>(taxon), 2);
   report.text(" = ");
 }
 
