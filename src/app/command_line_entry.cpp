@@ -141,9 +141,7 @@ std::optional<int> CommandLineEntry::openFiles(AnalysisContext& context) {
     }
   }
   context.treatment = MultistateTreatment::NotAsked;
-  std::error_code error;
-  if (report != kStandardOutputName && std::filesystem::exists(report, error) &&
-      !std::filesystem::is_directory(report, error)) {
+  if (report != kStandardOutputName && reportNameTaken(report)) {
     if (isTheDataFile(context, report)) {
       return refuse("File " + report + " is the input file", kExitUsage);
     }

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/output_file.h"
+#include "platform/write_all.h"
 
 namespace qelta {
 
@@ -30,16 +31,6 @@ int restoreOutput = -1;
 int restoreInput = -1;
 termios restoreSettings;
 bool restoreHasSettings = false;
-
-void writeAll(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
 
 void applyRestore() {
   writeAll(restoreOutput, restoreBytes, restoreSize);

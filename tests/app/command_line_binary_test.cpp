@@ -70,6 +70,8 @@ const ProgramRun kRuns[] = {
      false},
     {"an existing report without --force", "--seed 1 data.txt old.txt", 2, "",
      "qelta3: File old.txt already exists (--force replaces it)\n", "data.txt old.txt", false},
+    {"a dangling link as the report without --force", "--seed 1 data.txt link.txt", 2, "",
+     "qelta3: File link.txt already exists (--force replaces it)\n", "data.txt link.txt", false},
     {"an existing report with --force", "--force --seed 1 data.txt report.txt", 0, "", "",
      "data.txt report.txt", true},
     {"the data file as the report", "--force data.txt ./data.txt", 2, "",
@@ -117,6 +119,9 @@ TEST_F(CommandLineBinaryTest, EachOptionAndEachBadUseEndsAsItShould) {
     write("data.txt", kData);
     const bool needsOld = std::string(run.arguments).find("old.txt") != std::string::npos;
     if (needsOld) write("old.txt", kOldReport);
+    if (std::string(run.arguments).find("link.txt") != std::string::npos) {
+      std::filesystem::create_symlink("gone.txt", "link.txt");
+    }
     if (std::string(run.arguments).starts_with("--force --seed")) write("report.txt", kOldReport);
     // Standard input holds answers a dialogue would take: the command line must not read them.
     const std::string command = "printf 'y\\ny\\n2\\ny\\n' | timeout 20 '" QELTA_BINARY "' " +
