@@ -109,7 +109,11 @@ std::optional<int> CommandLineEntry::openFiles(AnalysisContext& context) {
   // A NEXUS or TNT file is read whole by the check, with the read options applied.
   context.readOptions = options_.readOptions;
   const std::string why = dataFileRefusal(context);
-  if (context.dataFile.readFailed()) return refuse("File " + data + " cannot be read", kExitUsage);
+  // A file that fails while it is read is no usage error: it ends the run as a failed read
+  // later in the run does.
+  if (context.dataFile.readFailed()) {
+    return refuse("File " + data + " cannot be read", kExitReportFailed);
+  }
   if (!why.empty()) {
     return refuse("Error in Input file " + data + " - " + why, kExitUsage);
   }
@@ -137,9 +141,7 @@ std::optional<int> CommandLineEntry::openFiles(AnalysisContext& context) {
     }
   }
   context.treatment = MultistateTreatment::NotAsked;
-  std::error_code error;
-  if (report != kStandardOutputName && std::filesystem::exists(report, error) &&
-      !std::filesystem::is_directory(report, error)) {
+  if (report != kStandardOutputName && reportNameTaken(report)) {
     if (isTheDataFile(context, report)) {
       return refuse("File " + report + " is the input file", kExitUsage);
     }

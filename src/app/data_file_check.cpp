@@ -19,4 +19,11 @@ bool isTheDataFile(const AnalysisContext& context, const std::string& name) {
   return std::filesystem::equivalent(context.dataFileName, name, error) && !error;
 }
 
+bool reportNameTaken(const std::string& name) {
+  if (name.empty()) return false;
+  std::error_code error;
+  if (std::filesystem::exists(name, error)) return !std::filesystem::is_directory(name, error);
+  return !error && std::filesystem::is_symlink(name, error);
+}
+
 }  // namespace qelta

@@ -15,4 +15,8 @@ std::string dataFileRefusal(AnalysisContext& context);
 // replace.
 bool isTheDataFile(const AnalysisContext& context, const std::string& name);
 
+// True when a report named `name` would replace something: a file, or a link even when it
+// dangles. A folder is no file to replace (creating the report there fails instead).
+bool reportNameTaken(const std::string& name);
+
 }  // namespace qelta

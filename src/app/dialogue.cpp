@@ -1,7 +1,6 @@
 // Every question put to the user, its validation and its messages.
 #include "app/dialogue.h"
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -167,15 +166,9 @@ bool createReportFile(AnalysisContext& context) {
   for (;;) {
     console.write("Enter OUTPUT file name: ");
     if (!readName(context, name)) return false;
-    std::error_code error;
     // Existence is tested without opening the file, so that an unreadable file is not replaced
     // without the question.
-    // A folder is no file to replace: it goes straight to "cannot be created". A dangling link
-    // is a name in use all the same: the report would replace it.
-    const bool taken = std::filesystem::exists(name, error)
-                           ? !std::filesystem::is_directory(name, error)
-                           : !error && std::filesystem::is_symlink(name, error);
-    if (!name.empty() && taken) {
+    if (reportNameTaken(name)) {
       if (isTheDataFile(context, name)) {
         clearPromptArea(context);
         console.writeLine("File " + name + " is the input file, try again");

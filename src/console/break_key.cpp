@@ -12,8 +12,10 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <system_error>
 
 #include "platform/output_file.h"
+#include "platform/write_all.h"
 
 namespace qelta {
 
@@ -29,16 +31,6 @@ int restoreOutput = -1;
 int restoreInput = -1;
 termios restoreSettings;
 bool restoreHasSettings = false;
-
-void writeAll(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
 
 void applyRestore() {
   writeAll(restoreOutput, restoreBytes, restoreSize);
@@ -116,6 +108,9 @@ extern "C" void restoreAtExit() {
       std::rethrow_exception(current);
     } catch (const std::bad_alloc&) {
       outOfMemory = true;
+    } catch (const std::system_error& error) {
+      // A thread that cannot be started for want of memory or address space.
+      outOfMemory = error.code() == std::errc::resource_unavailable_try_again;
     } catch (...) {
     }
   }

@@ -6,7 +6,7 @@
 // A closed output pipe and the file-size limit (SIGPIPE, SIGXFSZ) are failed writes like any
 // other, not signals that end the program. An exception that escapes a thread (memory running
 // out in a worker, say) ends the program with the terminal restored and no temporary file left:
-// out of memory with a message and status 1.
+// out of memory (a thread that cannot be started too) with a message and status 1.
 #pragma once
 
 #include <termios.h>

@@ -55,7 +55,6 @@ class ScreenModel {
   int cursorRow() const { return row_; }
   bool wrapPending() const { return column_ > region_.right; }
 
-  char cell(int column, int row) const { return cells_[index(column, row)]; }
   // All 80 cells of a screen row.
   std::string_view row(int row) const {
     return std::string_view(cells_.data() + index(1, row), kScreenColumns);

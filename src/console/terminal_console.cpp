@@ -13,6 +13,7 @@
 
 #include "console/break_key.h"
 #include "console/screen_signals.h"
+#include "platform/write_all.h"
 
 namespace qelta {
 
@@ -497,16 +498,8 @@ void TerminalConsole::setMargins(int top, int bottom) {
 }
 
 void TerminalConsole::flush() {
-  const char* bytes = pending_.data();
-  std::size_t size = pending_.size();
-  while (size > 0) {
-    const ssize_t written = ::write(output_, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    // A terminal that has gone away takes nothing more; the run goes on regardless.
-    if (written <= 0) break;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
+  // A terminal that has gone away takes nothing more; the run goes on regardless.
+  writeAll(output_, pending_.data(), pending_.size());
   pending_.clear();
 }
 

@@ -23,8 +23,7 @@ constexpr std::string_view kContinuationIndent = "                  ";
 constexpr int kItemsPerLine = 12;
 
 void writeRowPrefix(ReportFile& report, int taxon, std::uint32_t missing, int characterCount) {
-  if (taxon < 10) report.text(" ");
-  report.integer(static_cast<std::uint64_t>(taxon)).text(" ");
+  report.field(static_cast<std::uint64_t>(taxon), 2).text(" ");
   // A matrix without characters has no share to give; the helper writes a zero denominator as
   // zero rather than dividing.
   report.fixed(100U * std::uint64_t{missing}, static_cast<std::uint64_t>(characterCount), 6, 2);

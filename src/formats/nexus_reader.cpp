@@ -28,6 +28,8 @@ constexpr int kMissingCell = -2;
 constexpr int kGapCell = -3;
 constexpr int kMatchCell = -4;
 
+constexpr int kNotGiven = -1;
+
 std::string lineText(std::uint32_t line) {
   return "line " + std::to_string(line);
 }
@@ -93,7 +95,8 @@ class NexusReader final : public RowReader {
   bool respectCase_ = false;
   std::array<int, 256> meaning_{};
 
-  int taxaOfTaxaBlock_ = 0;
+  // Counts not given are kNotGiven, so that a count of 0 is refused as a count.
+  int taxaOfTaxaBlock_ = kNotGiven;
   bool matrixRead_ = false;
 
   bool declaresOrdering_ = false;
@@ -188,15 +191,15 @@ void NexusReader::readTaxaBlock() {
 }
 
 void NexusReader::readCharactersBlock() {
-  int taxa = 0;
-  int characters = 0;
+  int taxa = kNotGiven;
+  int characters = kNotGiven;
   while (const auto command = nextCommand()) {
     if (command->is("DIMENSIONS")) {
       readDimensions(taxa, characters);
     } else if (command->is("FORMAT")) {
       readFormat();
     } else if (command->is("MATRIX") && !matrixRead_) {
-      matrix_.taxonCount = taxa > 0 ? taxa : taxaOfTaxaBlock_;
+      matrix_.taxonCount = taxa != kNotGiven ? taxa : taxaOfTaxaBlock_;
       matrix_.characterCount = characters;
       readMatrix(command->line);
     } else {
@@ -347,7 +350,7 @@ void NexusReader::checkFormat(std::uint32_t line) const {
 }
 
 void NexusReader::readMatrix(std::uint32_t line) {
-  if (matrix_.taxonCount <= 0 || matrix_.characterCount <= 0) {
+  if (matrix_.taxonCount == kNotGiven || matrix_.characterCount == kNotGiven) {
     throw ReadError{"the MATRIX at " + lineText(line) +
                     " comes without DIMENSIONS that give NTAX and NCHAR"};
   }

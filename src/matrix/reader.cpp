@@ -1,4 +1,5 @@
-// Reading the data file into the matrix, echoing the head of the report.
+// Reading a legacy data file into the matrix, echoing the head of the report; the look ahead
+// through its rows; and the report head of a NEXUS or TNT matrix read whole beforehand.
 #include "matrix/reader.h"
 
 #include <cstdint>
@@ -219,7 +220,7 @@ std::string_view treatmentLine(MultistateTreatment treatment) {
 }
 
 void writeTaxonLabel(ReportFile& report, int taxon) {
-  report.text(taxon < 10 ? "          " : "         ").integer(static_cast<unsigned>(taxon));
+  report.text("         ").field(static_cast<unsigned>(taxon), 2);
   report.text(" = ");
 }
 

@@ -1,5 +1,6 @@
 // The data file reader: the two counts, then the report head, the title, the taxon rows and,
-// under mixed treatment, the list of ordered characters.
+// under mixed treatment, the list of ordered characters. A NEXUS or TNT matrix is read whole
+// when the file is checked (formats/); readMatrix then writes its report head alike.
 #pragma once
 
 #include <optional>

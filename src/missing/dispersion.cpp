@@ -45,8 +45,7 @@ void writeDispersion(AnalysisContext& context, const MissingCensus& census,
   for (std::size_t k = 1; k <= context.taxonCount; ++k) {
     const std::uint32_t count = census.charactersByMissingCount[k];
     if (count == 0) continue;
-    if (k < 10) report.text(" ");
-    report.integer(k).text("   ");
+    report.field(k, 2).text("   ");
     writeCharacterCount(report, count);
   }
   report.endLine();

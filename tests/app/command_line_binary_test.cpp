@@ -70,6 +70,8 @@ const ProgramRun kRuns[] = {
      false},
     {"an existing report without --force", "--seed 1 data.txt old.txt", 2, "",
      "qelta3: File old.txt already exists (--force replaces it)\n", "data.txt old.txt", false},
+    {"a dangling link as the report without --force", "--seed 1 data.txt link.txt", 2, "",
+     "qelta3: File link.txt already exists (--force replaces it)\n", "data.txt link.txt", false},
     {"an existing report with --force", "--force --seed 1 data.txt report.txt", 0, "", "",
      "data.txt report.txt", true},
     {"the data file as the report", "--force data.txt ./data.txt", 2, "",
@@ -82,6 +84,8 @@ const ProgramRun kRuns[] = {
      "qelta3: File ./out.txt is named for two outputs\n", "data.txt", false},
     {"a data file that does not exist", "nothing.txt report.txt", 2, "",
      "qelta3: File nothing.txt does not exist\n", "data.txt", false},
+    {"a data file that cannot be read", "/proc/self/mem report.txt", 1, "",
+     "qelta3: File /proc/self/mem cannot be read\n", "data.txt", false},
     {"a data file without counts", "old.txt report.txt", 2, "",
      "qelta3: Error in Input file old.txt - numbers of taxa and characters expected\n",
      "data.txt old.txt", false},
@@ -115,6 +119,9 @@ TEST_F(CommandLineBinaryTest, EachOptionAndEachBadUseEndsAsItShould) {
     write("data.txt", kData);
     const bool needsOld = std::string(run.arguments).find("old.txt") != std::string::npos;
     if (needsOld) write("old.txt", kOldReport);
+    if (std::string(run.arguments).find("link.txt") != std::string::npos) {
+      std::filesystem::create_symlink("gone.txt", "link.txt");
+    }
     if (std::string(run.arguments).starts_with("--force --seed")) write("report.txt", kOldReport);
     // Standard input holds answers a dialogue would take: the command line must not read them.
     const std::string command = "printf 'y\\ny\\n2\\ny\\n' | timeout 20 '" QELTA_BINARY "' " +

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "console/plain_console.h"
@@ -136,6 +137,20 @@ TEST(BreakKeyDeathTest, OutOfMemoryInAThreadEndsWithAMessageAndStatusOne) {
   EXPECT_EXIT(runOutOfMemoryInAThread(dir.file("report.txt")), ::testing::ExitedWithCode(1),
               "^<restored>\nqelta3: Out of memory - run abandoned\n$");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// As a thread that starts threads of its own would fail, without memory for them.
+void failToStartAThread() {
+  installBreakKey();
+  std::thread([] {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  }).join();
+  std::exit(0);
+}
+
+TEST(BreakKeyDeathTest, AThreadThatCannotStartIsOutOfMemoryToo) {
+  EXPECT_EXIT(failToStartAThread(), ::testing::ExitedWithCode(1),
+              "^\nqelta3: Out of memory - run abandoned\n$");
 }
 
 TEST(BreakKey, AStopRestoresTheTerminalAndCanBeContinuedTwice) {

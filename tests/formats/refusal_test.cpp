@@ -80,6 +80,8 @@ const std::vector<RefusalCase> kRefusals = {
      "the file ends inside the matrix, in the row of taxon 2 (Beta)"},
     {"NexusNoDimensions", "#NEXUS\nBEGIN DATA;\nMATRIX\nA 0;\nEND;\n",
      "the MATRIX at line 3 comes without DIMENSIONS that give NTAX and NCHAR"},
+    {"NexusNoCharacters", "#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=2 NCHAR=0;\nMATRIX\nA\nB\n;\nEND;\n",
+     "1 to 65535 taxa and 1 to 65535 characters, at most 268435456 cells, expected"},
     {"NexusNoMatrix", "#NEXUS\nBEGIN TREES;\nTREE t = (a,b);\nEND;\n",
      "the file holds no MATRIX in a DATA or CHARACTERS block"},
     {"NexusCountsBeyondTheStore",

@@ -1,0 +1,13 @@
+// Writing a whole buffer to a file descriptor, through short writes and interrupted ones. It
+// calls nothing but write(2), so a signal handler may use it too.
+#pragma once
+
+#include <cstddef>
+
+namespace qelta {
+
+// Writes all `size` bytes; false when a write fails (errno tells why) or takes nothing (errno
+// is then 0).
+bool writeAll(int fd, const char* bytes, std::size_t size);
+
+}  // namespace qelta
