@@ -38,9 +38,9 @@ bool readAnswer(AnalysisContext& context, std::string& line, std::size_t keep) {
 // A name is the first 40 characters of its line; when that cuts it, the user is told which name
 // is used.
 bool readName(AnalysisContext& context, std::string& name) {
-  if (!readAnswer(context, name, kNameLength + 1)) return false;
-  if (name.size() > kNameLength) {
-    name.resize(kNameLength);
+  bool cut = false;
+  if (!answered(context, context.console.readLineNotingCut(name, kNameLength, cut))) return false;
+  if (cut) {
     context.console.writeLine("Names are cut to " + std::to_string(kNameLength) +
                               " characters: using " + name);
   }

@@ -37,15 +37,22 @@ LineStatus PlainConsole::readLine(std::string& line, std::size_t keep) {
   return readTypedLine(line, keep, false);
 }
 
+LineStatus PlainConsole::readLineNotingCut(std::string& line, std::size_t keep, bool& cut) {
+  return readTypedLine(line, keep, false, &cut);
+}
+
 LineStatus PlainConsole::readLineAfterBlanks(std::string& line, std::size_t keep) {
   return readTypedLine(line, keep, true);
 }
 
 // The line is read a character at a time and only its kept part is held, however long it is.
-LineStatus PlainConsole::readTypedLine(std::string& line, std::size_t keep, bool passOverBlanks) {
+LineStatus PlainConsole::readTypedLine(std::string& line, std::size_t keep, bool passOverBlanks,
+                                       bool* cut) {
   std::fflush(output_);
   line.clear();
   bool any = false;
+  std::size_t dropped = 0;
+  int lastDropped = 0;
   bool inBlanks = passOverBlanks;
   {
     BreakableWait wait;
@@ -59,10 +66,17 @@ LineStatus PlainConsole::readTypedLine(std::string& line, std::size_t keep, bool
         continue;
       }
       inBlanks = false;
-      if (line.size() < keep) line += static_cast<char>(c);
+      if (line.size() < keep) {
+        line += static_cast<char>(c);
+      } else {
+        ++dropped;
+        lastDropped = c;
+      }
     }
   }
   if (!any) return LineStatus::Ended;
+  // The CR of a DOS line end is no part of the answer, kept or dropped.
+  if (cut) *cut = dropped > 1 || (dropped == 1 && lastDropped != '\r');
   // A line typed on a DOS keyboard or piped from a DOS file ends with CR LF.
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (echo_ == Echo::None) {

@@ -22,12 +22,14 @@ class PlainConsole final : public Console {
   void write(std::string_view text) override;
   void endLine() override;
   LineStatus readLine(std::string& line, std::size_t keep) override;
+  LineStatus readLineNotingCut(std::string& line, std::size_t keep, bool& cut) override;
   LineStatus readLineAfterBlanks(std::string& line, std::size_t keep) override;
   bool redrawsInPlace() const override { return false; }
 
  private:
   void startFreshLine();
-  LineStatus readTypedLine(std::string& line, std::size_t keep, bool passOverBlanks);
+  LineStatus readTypedLine(std::string& line, std::size_t keep, bool passOverBlanks,
+                           bool* cut = nullptr);
 
   std::FILE* input_;
   std::FILE* output_;

@@ -31,6 +31,13 @@ int stateOf(int c) {
   return -1;
 }
 
+// TNT takes a command by any start of its name that tells it apart: "cc" is ccode.
+bool isCcode(const std::string& word) {
+  constexpr std::string_view kCcode = "ccode";
+  return word.size() >= 2 && word.size() <= kCcode.size() &&
+         sameWord(word, kCcode.substr(0, word.size()));
+}
+
 std::string lineText(std::uint32_t line) {
   return "line " + std::to_string(line);
 }
@@ -191,7 +198,7 @@ void TntReader::read() {
       continue;
     }
     const std::string word = readWord();
-    if (sameWord(word, "ccode")) {
+    if (isCcode(word)) {
       readCcode();
       continue;
     }

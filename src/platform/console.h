@@ -49,6 +49,15 @@ class Console {
   // Reads one typed line (echoed, ended by Enter) and keeps at most its first `keep`
   // characters in `line`; the rest of the line is read and dropped.
   virtual LineStatus readLine(std::string& line, std::size_t keep) = 0;
+  // Reads one typed line as readLine does and tells whether the line held more than `keep`
+  // characters. A face that echoes answers itself overrides this so that the echo shows only
+  // the part kept.
+  virtual LineStatus readLineNotingCut(std::string& line, std::size_t keep, bool& cut) {
+    const LineStatus status = readLine(line, keep + 1);
+    cut = line.size() > keep;
+    if (cut) line.resize(keep);
+    return status;
+  }
   // Reads one typed line as readLine does, but passes over the blanks and tabs it begins with,
   // however many, and keeps at most `keep` characters of what follows them. A face that reads
   // from a stream overrides this so that a long run of blanks is never held.

@@ -70,6 +70,30 @@ TEST(PlainConsoleTest, PassesOverLeadingBlanksHoweverMany) {
   std::fclose(output);
 }
 
+// A name cut to its first 40 characters is echoed as it is used, not with the character that
+// showed it was longer; the CR of a DOS line end does not count as more.
+TEST(PlainConsoleTest, EchoesOnlyThePartKeptAndNotesACut) {
+  const std::string name(40, 'd');
+  std::FILE* input = fileHolding(name + "_and_more\n" + name + "\r\n" + name + "x\r\n");
+  std::FILE* output = std::tmpfile();
+  PlainConsole console(input, output);
+  std::string line;
+  bool cut = false;
+  ASSERT_EQ(console.readLineNotingCut(line, 40, cut), LineStatus::Read);
+  EXPECT_EQ(line, name);
+  EXPECT_TRUE(cut);
+  ASSERT_EQ(console.readLineNotingCut(line, 40, cut), LineStatus::Read);
+  EXPECT_EQ(line, name);
+  EXPECT_FALSE(cut);
+  ASSERT_EQ(console.readLineNotingCut(line, 40, cut), LineStatus::Read);
+  EXPECT_EQ(line, name);
+  EXPECT_TRUE(cut);
+  EXPECT_EQ(console.readLineNotingCut(line, 40, cut), LineStatus::Ended);
+  EXPECT_EQ(contents(output), name + "\n" + name + "\n" + name + "\n");
+  std::fclose(input);
+  std::fclose(output);
+}
+
 // On a terminal the typed line and its Enter are on the screen already.
 TEST(PlainConsoleTest, LeavesTheEchoToTheTerminal) {
   std::FILE* input = fileHolding("report.txt\n  1\n");
