@@ -47,10 +47,6 @@ bool readName(AnalysisContext& context, std::string& name) {
   return true;
 }
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
 // The answer to the multistate question when the line, its leading blanks passed over, begins
 // with a whole number of 1, 2 or 3 (a sign and leading zeros allowed); any other word, or
 // number, is no answer.

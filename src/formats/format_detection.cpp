@@ -22,10 +22,6 @@ bool startsNexus(DataFile& file) {
   }
 }
 
-bool isBlank(int c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
 // Passes over a quoted comment; false when the file ends inside it.
 bool skipQuoted(TextCursor& cursor) {
   cursor.get();
@@ -39,13 +35,13 @@ bool startsTnt(DataFile& file) {
   TextCursor cursor(file);
   skipByteOrderMark(cursor);
   for (;;) {
-    while (isBlank(cursor.peek())) cursor.get();
+    while (isWhiteSpace(cursor.peek())) cursor.get();
     if (cursor.peek() == '\'') {
       if (!skipQuoted(cursor)) return false;
       continue;
     }
     std::string word;
-    while (!cursor.atEnd() && !isBlank(cursor.peek()) && cursor.peek() != ';' &&
+    while (!cursor.atEnd() && !isWhiteSpace(cursor.peek()) && cursor.peek() != ';' &&
            cursor.peek() != '\'') {
       word.push_back(static_cast<char>(cursor.get()));
     }

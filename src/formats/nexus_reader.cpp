@@ -244,7 +244,7 @@ std::string NexusReader::readSymbols() {
   std::string symbols;
   if (value.kind == NexusToken::Kind::DoubleQuoted || value.kind == NexusToken::Kind::Quoted) {
     for (const char c : value.text) {
-      if (!isNexusBlank(static_cast<unsigned char>(c))) symbols.push_back(c);
+      if (!isWhiteSpaceOrNul(static_cast<unsigned char>(c))) symbols.push_back(c);
     }
     return symbols;
   }
@@ -408,7 +408,7 @@ void NexusReader::readInterleavedRows() {
 std::string NexusReader::readName() {
   if (cursor_.peek() == '\'') return tokens_.readQuoted();
   std::string name;
-  for (int c = cursor_.peek(); c != kEndOfText && !isNexusBlank(c) && c != '[' && c != ';';
+  for (int c = cursor_.peek(); c != kEndOfText && !isWhiteSpaceOrNul(c) && c != '[' && c != ';';
        c = cursor_.peek()) {
     name.push_back(static_cast<char>(cursor_.get()));
   }

@@ -20,10 +20,6 @@ bool isNexusPunctuation(int c) {
   return c > 0 && kPunctuation.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-bool isNexusBlank(int c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == 0;
-}
-
 bool sameWord(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -81,7 +77,7 @@ bool NexusTokens::skipFiller(bool stopAtLineEnd) {
     const int c = cursor_.peek();
     if (c == '[') {
       skipComment();
-    } else if (isNexusBlank(c) && c != kEndOfText) {
+    } else if (isWhiteSpaceOrNul(c) && c != kEndOfText) {
       if (c == '\r' || c == '\n') {
         if (stopAtLineEnd) return passedLineEnd;
         passedLineEnd = true;
@@ -115,7 +111,8 @@ NexusToken NexusTokens::next() {
     return token;
   }
   token.kind = NexusToken::Kind::Word;
-  while (!cursor_.atEnd() && !isNexusBlank(cursor_.peek()) && !isNexusPunctuation(cursor_.peek()))
+  while (!cursor_.atEnd() && !isWhiteSpaceOrNul(cursor_.peek()) &&
+         !isNexusPunctuation(cursor_.peek()))
     token.text.push_back(static_cast<char>(cursor_.get()));
   return token;
 }

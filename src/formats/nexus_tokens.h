@@ -27,7 +27,6 @@ struct NexusToken {
 };
 
 bool isNexusPunctuation(int c);
-bool isNexusBlank(int c);
 bool sameWord(std::string_view a, std::string_view b);
 
 class NexusTokens {

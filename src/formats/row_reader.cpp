@@ -11,10 +11,6 @@ namespace {
 // A word quoted in a message is cut to this length.
 constexpr std::size_t kShownWordLength = 40;
 
-bool isSpace(int c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
 }  // namespace
 
 void RowReader::startMatrix(int taxonCount, int characterCount) {
@@ -49,7 +45,7 @@ void RowReader::endsInsideMatrix(int taxon) const {
 
 std::string RowReader::restOfWord(int first) {
   std::string word(1, static_cast<char>(first));
-  while (!cursor_.atEnd() && !isSpace(cursor_.peek()) && word.size() < kShownWordLength) {
+  while (!cursor_.atEnd() && !isWhiteSpace(cursor_.peek()) && word.size() < kShownWordLength) {
     word.push_back(static_cast<char>(cursor_.get()));
   }
   return word;
@@ -60,7 +56,7 @@ void RowReader::checkRowGoesOn(int taxon) {
   const std::uint32_t line = cursor_.line();
   std::string word;
   int stranger = kEndOfText;
-  while (!cursor_.atEnd() && !isSpace(cursor_.peek()) && word.size() < kShownWordLength) {
+  while (!cursor_.atEnd() && !isWhiteSpace(cursor_.peek()) && word.size() < kShownWordLength) {
     const int c = cursor_.get();
     if (stranger == kEndOfText && !isCellCharacter(c)) stranger = c;
     word.push_back(static_cast<char>(c));

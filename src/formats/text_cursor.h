@@ -11,6 +11,15 @@ namespace qelta {
 
 inline constexpr int kEndOfText = -1;
 
+// White space between the words of a NEXUS or TNT file.
+inline bool isWhiteSpace(int c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+// The same with NUL, which the commands of NEXUS and TNT pass over like a blank.
+inline bool isWhiteSpaceOrNul(int c) {
+  return isWhiteSpace(c) || c == 0;
+}
+
 class TextCursor {
  public:
   explicit TextCursor(DataFile& file) : file_(file) {}

@@ -21,10 +21,6 @@ constexpr std::size_t kTitleLength = 80;
 constexpr std::size_t kLongestNumber = 9;
 constexpr std::size_t kShownLength = 40;
 
-bool isBlank(int c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == 0;
-}
-
 bool isDigit(int c) {
   return c >= '0' && c <= '9';
 }
@@ -82,7 +78,7 @@ class TntReader final : public RowReader {
 
 bool TntReader::skipFiller(bool stopAtLineEnd) {
   bool passedLineEnd = false;
-  for (int c = cursor_.peek(); isBlank(c); c = cursor_.peek()) {
+  for (int c = cursor_.peek(); isWhiteSpaceOrNul(c); c = cursor_.peek()) {
     if (c == '\r' || c == '\n') {
       if (stopAtLineEnd) break;
       passedLineEnd = true;
@@ -98,7 +94,7 @@ void TntReader::skipBlanks() {
 
 std::string TntReader::readWord() {
   std::string word;
-  for (int c = cursor_.peek(); c != kEndOfText && !isBlank(c) && c != ';' && c != '\'';
+  for (int c = cursor_.peek(); c != kEndOfText && !isWhiteSpaceOrNul(c) && c != ';' && c != '\'';
        c = cursor_.peek()) {
     word.push_back(static_cast<char>(cursor_.get()));
   }
@@ -224,7 +220,7 @@ bool TntReader::holdsBlocks() {
   bool wordStart = true;
   for (int c = cursor_.get(); c != kEndOfText && c != ';'; c = cursor_.get()) {
     if (c == '&' && wordStart) return true;
-    wordStart = isBlank(c);
+    wordStart = isWhiteSpaceOrNul(c);
   }
   return false;
 }
@@ -293,7 +289,8 @@ void TntReader::readBlocks() {
 
 std::string TntReader::readName() {
   std::string name;
-  for (int c = cursor_.peek(); c != kEndOfText && !isBlank(c) && c != ';'; c = cursor_.peek()) {
+  for (int c = cursor_.peek(); c != kEndOfText && !isWhiteSpaceOrNul(c) && c != ';';
+       c = cursor_.peek()) {
     name.push_back(static_cast<char>(cursor_.get()));
   }
   return name;

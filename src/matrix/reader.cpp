@@ -25,10 +25,6 @@ constexpr std::size_t kEchoPiece = 4096;
 // A name is kept for the description up to this length; the report still echoes it whole.
 constexpr std::size_t kKeptNameLength = 1 << 16;
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
 // A count beyond 16 bits is no count: it becomes 0, which the limits refuse, rather than a
 // clamped 65535 that they might accept.
 std::uint16_t toCount(std::int32_t value) {

@@ -13,6 +13,12 @@ namespace qelta {
 
 struct AnalysisContext;
 
+// The blank and the tab: what ends a taxon's name and stands between its states, and what a
+// typed answer is split at alike.
+inline bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
 // The two things the reader may need from the user while it reads: the multistate treatment
 // at the first cell of the third state, and a go-ahead after a message about the file. The
 // dialogue asks them; the command line answers them from its options.

@@ -1,7 +1,10 @@
 // Counting the missing entries of the matrix, once as read and once after recoding.
 #include "missing/census.h"
 
+#include <utility>
+
 #include "matrix/analysis_context.h"
+#include "missing/concentration.h"
 
 namespace qelta {
 
@@ -11,22 +14,17 @@ std::uint64_t pairsAmong(std::uint64_t taxa) {
   return taxa < 2 ? 0 : taxa * (taxa - 1) / 2;
 }
 
-// Adds the "?" of taxa 1..n and characters 1..m into `census`, whose counts the caller has
-// zeroed (the per-taxon counts and the histogram included), then counts the uninformative
-// comparisons.
-void countMissing(const AnalysisContext& context, MissingCensus& census) {
-  const int taxa = context.taxonCount;
+// Counts the "?" of taxa 1..n and characters 1..m into `census`, adding them onto the total,
+// the per-taxon counts and the histogram, which the caller has zeroed; then counts the
+// uninformative comparisons.
+void takeCensus(const AnalysisContext& context, MissingCensus& census) {
   const int characters = context.characterCount;
 
-  for (int taxon = 1; taxon <= taxa; ++taxon) {
-    const char* cells = context.matrix.row(taxon);
-    std::uint32_t inRow = 0;
-    for (int character = 1; character <= characters; ++character) {
-      if (cells[character - 1] == kMissing) {
-        ++inRow;
-        ++census.missingPerCharacter[static_cast<std::size_t>(character)];
-      }
-    }
+  MissingTotals totals;
+  countMissing(context.matrix, context.taxonCount, characters, totals);
+  census.missingPerCharacter = std::move(totals.perCharacter);
+  for (int taxon = 1; taxon <= context.taxonCount; ++taxon) {
+    const std::uint32_t inRow = totals.perTaxon[static_cast<std::size_t>(taxon)];
     census.missingPerTaxon[static_cast<std::size_t>(taxon)] += inRow;
     census.totalMissing += inRow;
   }
@@ -56,7 +54,7 @@ void takeOriginalCensus(AnalysisContext& context) {
   // tell the equivalence table that no taxon has lost its data to recoding.
   context.recodedCensus.reset(context.taxonCount, context.characterCount);
 
-  countMissing(context, census);
+  takeCensus(context, census);
   census.pairwiseComparisons = pairsAmong(context.taxonCount) * context.characterCount;
 }
 
@@ -69,7 +67,7 @@ void takeRecodedCensus(AnalysisContext& context) {
 
   // The per-taxon counts and the histogram were zeroed by the original census; recoding keeps
   // n and m, so the pairwise count is the original one and is not taken again.
-  countMissing(context, census);
+  takeCensus(context, census);
 }
 
 }  // namespace qelta

@@ -252,6 +252,14 @@ bool OutputFile::commit(std::string& error) {
   }
   const int fd = fd_;
   fd_ = -1;
+  // A disk may take the bytes and fail to store them later; only fsync tells, and a report
+  // renamed over the old one before that would be lost with it after a crash.
+  if (!temporaryName_.empty() && ::fsync(fd) != 0) {
+    error = failure(std::strerror(errno));
+    ::close(fd);
+    discard();
+    return false;
+  }
   if (::close(fd) != 0) {
     error = failure(std::strerror(errno));
     discard();

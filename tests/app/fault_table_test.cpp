@@ -461,6 +461,17 @@ std::vector<FaultRow> faultRows() {
        .launch = [](Launch& launch) { launch.memoryLimit = kSmallMemory; },
        .limitsMemory = true},
 
+      // The disk fails to store the report after taking its bytes.
+      {.name = "WriteBackError",
+       .steps = kWholeRun,
+       .outcome = exited(1),
+       .message = "Error writing OUTPUT file report.txt - the report is incomplete",
+       .launch =
+           [](Launch& launch) {
+             launch.environment = {"LD_PRELOAD=" QELTA_FAULTS, "QELTA_FAIL_FSYNC=1",
+                                   "ASAN_OPTIONS=verify_asan_link_order=0"};
+           }},
+
       // Read errors, injected.
       {.name = "ReadErrorAtTheDialogue",
        .steps = {answer(kAskData, "data.txt"), endInput("File data.txt cannot be read, try again")},

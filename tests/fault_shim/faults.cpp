@@ -6,6 +6,8 @@
 //   QELTA_STALL_FD=FD         flushed and the program waits there until descriptor FD has
 //                             something to read or is closed, so that a test can send a signal
 //                             at a known point of a run however fast the run goes.
+//   QELTA_FAIL_FSYNC=1        every fsync fails with an I/O error, as a disk that took the
+//                             bytes and could not store them.
 // Everything else goes through untouched.
 #include <dlfcn.h>
 #include <unistd.h>
@@ -74,4 +76,18 @@ extern "C" size_t fwrite(const void* data, size_t size, size_t count, FILE* stre
     }
   }
   return written;
+}
+
+extern "C" int fsync(int fd) {
+  static const long fail = setting("QELTA_FAIL_FSYNC");
+  if (fail == 1) {
+    errno = EIO;
+    return -1;
+  }
+  const auto sync = next<int (*)(int)>("fsync");
+  if (sync == nullptr) {
+    errno = ENOSYS;
+    return -1;
+  }
+  return sync(fd);
 }
