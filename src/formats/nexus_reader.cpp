@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cctype>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "formats/cell_coder.h"
@@ -344,6 +346,17 @@ void NexusReader::checkFormat(std::uint32_t line) const {
       if (other && fold(*other) == folded) {
         throw ReadError{"SYMBOLS holds " + quotedSymbol(symbol) +
                         ", which the FORMAT also declares as MISSING, GAP or MATCHCHAR" + where};
+      }
+    }
+  }
+  // One symbol in two roles would silently turn every missing entry into a gap, or the like.
+  const std::pair<const char*, std::optional<char>> roles[] = {
+      {"MISSING", missing_}, {"GAP", gap_}, {"MATCHCHAR", matchchar_}};
+  for (std::size_t a = 0; a < std::size(roles); ++a) {
+    for (std::size_t b = a + 1; b < std::size(roles); ++b) {
+      if (roles[a].second && roles[b].second && fold(*roles[a].second) == fold(*roles[b].second)) {
+        throw ReadError{"the FORMAT declares " + quotedSymbol(*roles[a].second) + " as both " +
+                        roles[a].first + " and " + roles[b].first + where};
       }
     }
   }
