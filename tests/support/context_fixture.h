@@ -32,7 +32,6 @@ class ContextFixture {
   AnalysisContext& context() { return *context_; }
   const AnalysisContext& context() const { return *context_; }
   ScriptedConsole& console() { return console_; }
-  FixedClock& clock() { return clock_; }
   const std::string& report() const { return context_->reportFile.contents(); }
 
  private:

@@ -28,12 +28,6 @@ void setTypes(AnalysisContext& context, std::string_view letters) {
   }
 }
 
-std::string rowOf(const AnalysisContext& context, int taxon) {
-  std::string symbols;
-  for (int c = 1; c <= context.characterCount; ++c) symbols += context.matrix.symbol(taxon, c);
-  return symbols;
-}
-
 std::string columnOf(const AnalysisContext& context, int character) {
   std::string symbols;
   for (int t = 1; t <= context.taxonCount; ++t) symbols += context.matrix.symbol(t, character);

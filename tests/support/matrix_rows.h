@@ -20,8 +20,6 @@ void setRows(CharacterMatrix& matrix, const std::vector<std::string>& rows);
 // Sets the type of characters 1.. from letters: "O" ordered, "U" unordered, "-" left as it is.
 void setTypes(AnalysisContext& context, std::string_view letters);
 
-// The symbols of taxon `taxon` (1..n), characters 1..m.
-std::string rowOf(const AnalysisContext& context, int taxon);
 // The symbols of character `character` (1..m), taxa 1..n.
 std::string columnOf(const AnalysisContext& context, int character);
 

@@ -52,7 +52,6 @@ class ScriptedConsole final : public Console {
   const std::string& transcript() const { return transcript_; }
   // The transcript from the first [prompt] on, without the banner.
   std::string dialogue() const;
-  std::size_t linesLeft() const { return lines_.size(); }
   // The 80 x 25 screen as a terminal would show it now.
   const ScreenModel& screen() const { return screen_; }
 
