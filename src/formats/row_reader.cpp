@@ -61,11 +61,14 @@ void RowReader::checkRowGoesOn(int taxon) {
     if (stranger == kEndOfText && !isCellCharacter(c)) stranger = c;
     word.push_back(static_cast<char>(c));
   }
-  if (word.size() >= 2 && stranger != kEndOfText) {
+  // A one-letter word is worth the hint too: taxa named "A", "B", ... are common.
+  if (stranger != kEndOfText) {
+    const std::string symbol =
+        word.size() >= 2 ? shownSymbol(stranger) + " in '" + word + "'" : shownSymbol(stranger);
     cellError(taxon, filled_[static_cast<std::size_t>(taxon)], line,
-              shownSymbol(stranger) + " in '" + word + "' is not declared (" + declaredSymbols() +
-                  "); " + taxonLabel(taxon) + " may be short of states: its row goes on at line " +
-                  std::to_string(line) + " with '" + word + "'");
+              symbol + " is not declared (" + declaredSymbols() + "); " + taxonLabel(taxon) +
+                  " may be short of states: its row goes on at line " + std::to_string(line) +
+                  " with '" + word + "'");
   }
   if (!cursor_.rewind(start)) throw ReadError{"the file cannot be read"};
 }

@@ -35,6 +35,10 @@ const std::vector<RefusalCase> kRefusals = {
      "as no "
      "SYMBOLS are given, MISSING '?', no GAP); taxon 2 (Beta) may be short of states: its row "
      "goes on at line 8 with 'Gamma'"},
+    {"NexusShortRowBeforeAOneLetterName", nexus("", "Alpha 0101\nBeta 001\nG 1100\n"),
+     "taxon 2 (Beta), character 4, line 8: 'G' is not declared (states \"0123456789\" as no "
+     "SYMBOLS are given, MISSING '?', no GAP); taxon 2 (Beta) may be short of states: its row "
+     "goes on at line 8 with 'G'"},
     {"NexusLongRow", nexus("", "Alpha 01011\nBeta 0011\nGamma 1100\n"),
      "taxon 2 (1), character 1, line 7: 'B' is not declared (states \"0123456789\" as no "
      "SYMBOLS are given, MISSING '?', no GAP); taxon 1 (Alpha) may have more than 4 states"},
