@@ -178,7 +178,8 @@ bool createReportFile(AnalysisContext& context) {
         continue;
       }
     }
-    if (name.empty() || !context.reportFile.create(name)) {
+    // A typed "-" names a file like any other: the standard output is the command line's.
+    if (name.empty() || !context.reportFile.create(name == "-" ? "./-" : name)) {
       clearPromptArea(context);
       console.writeLine("File " + name + " cannot be created, try again");
       continue;

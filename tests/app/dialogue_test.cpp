@@ -175,6 +175,15 @@ TEST_F(DialogueTest, NewReportFileIsCreated) {
   EXPECT_TRUE(std::filesystem::exists("report.txt"));
 }
 
+TEST_F(DialogueTest, ADashIsAReportFileNamedSo) {
+  AnalysisContext& c = context({"-"});
+  ASSERT_TRUE(createReportFile(c));
+  c.reportFile.text("whole").endLine();
+  ASSERT_TRUE(c.reportFile.close());
+  EXPECT_EQ(c.reportFileName, "-");
+  EXPECT_EQ(read("-"), "whole\r\n");
+}
+
 TEST_F(DialogueTest, ExistingReportIsReplacedOnlyOnLowerCaseYes) {
   write("report.txt", "old");
   AnalysisContext& c = context({"report.txt", "Y", "report.txt", "yes please"});
