@@ -365,6 +365,11 @@ void TntReader::readCcode() {
         }
         first = parse(item, 0, dot, 0);
         last = parse(item, dot + 1, item.size(), characters - 1);
+        // Read as empty, a backward range would leave the characters it names as they were.
+        if (first > last) {
+          throw ReadError{"ccode at " + lineText(line) + " holds the range " +
+                          item.substr(0, kShownLength) + ", which runs backwards"};
+        }
       }
       if (!flag) continue;
       for (int j = first; j <= last; ++j) declared_[static_cast<std::size_t>(j)] = *flag;

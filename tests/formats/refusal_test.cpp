@@ -121,6 +121,8 @@ const std::vector<RefusalCase> kRefusals = {
      "xread at line 1 is not followed by the number of characters and then the number of taxa"},
     {"TntCountsBeyondTheStore", "xread\n4 100000\nA 0101\n;\n",
      "1 to 65535 taxa and 1 to 65535 characters, at most 268435456 cells, expected"},
+    {"TntCcodeBackwardRange", "xread\n4 2\nA 0101\nB 1010\n;\nccode + 3.1;\n",
+     "ccode at line 6 holds the range 3.1, which runs backwards"},
     {"TntCcodeUnknownCharacter", "xread\n4 2\nA 0101\nB 1010\n;\nccode + 4;\n",
      "ccode at line 6 names character 4; the matrix has 0 to 3"},
 };
