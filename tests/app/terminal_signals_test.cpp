@@ -20,6 +20,7 @@
 
 #include "support/case_names.h"
 #include "support/temp_dir.h"
+#include "support/tmux_server.h"
 
 namespace qelta {
 namespace {
@@ -27,18 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kOldReport = "last week's report\r\n";
-
-std::string commandOutput(const std::string& command) {
-  std::string output;
-  if (std::FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      output.append(buffer, count);
-    }
-    pclose(pipe);
-  }
-  return output;
-}
 
 bool waitFor(const std::function<bool()>& ready) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -51,21 +40,16 @@ bool waitFor(const std::function<bool()>& ready) {
 
 // A private tmux server whose one pane runs the program in `folder`, then records its status
 // and hands the pane to an interactive shell.
-class Pane {
+class Pane : public TmuxServer {
  public:
   explicit Pane(const fs::path& folder)
-      : socket_("qelta-signals-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {
+      : TmuxServer("qelta-signals-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {
     std::ofstream(folder / "run.sh")
         << "cd '" << folder.string() << "'\n"
         << "'" QELTA_BINARY "'\n"
         << "echo \"status=$?\" > status.part && mv status.part status\n"
         << "unset ENV\nexport PS1='$ '\nexec sh -i\n";
     tmux("new-session -d -x 80 -y 25 -s qelta 'sh " + (folder / "run.sh").string() + "'");
-  }
-  ~Pane() { tmux("kill-server"); }
-
-  std::string tmux(const std::string& arguments) const {
-    return commandOutput("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
   }
   std::vector<std::string> rows() const {
     std::vector<std::string> lines;
@@ -89,11 +73,9 @@ class Pane {
     children >> child;
     return child;
   }
-  void keys(const std::string& keys) const { tmux("send-keys -t qelta " + keys); }
 
  private:
   static inline int count_ = 0;
-  std::string socket_;
 };
 
 struct SignalCase {

@@ -22,6 +22,7 @@
 
 #include "console/break_key.h"
 #include "console/terminal_console.h"
+#include "support/tmux_server.h"
 
 namespace qelta {
 namespace {
@@ -94,18 +95,6 @@ std::string shellQuoted(const std::string& text) {
   return quoted;
 }
 
-std::string commandOutput(const std::string& command) {
-  std::string output;
-  if (std::FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      output.append(buffer, count);
-    }
-    pclose(pipe);
-  }
-  return output;
-}
-
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -125,13 +114,11 @@ bool tmuxAvailable() {
 }
 
 // One tmux server on a private socket, with one pane running a shell script.
-class TmuxPane {
+class TmuxPane : public TmuxServer {
  public:
   explicit TmuxPane(const std::string& script, int columns = kScreenColumns, int rows = kScreenRows)
-      : rows_(rows) {
-    static int sessions = 0;
-    socket_ = "qelta-test-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
-    directory_ = fs::temp_directory_path() / socket_;
+      : TmuxServer(freshSocket()), rows_(rows) {
+    directory_ = fs::temp_directory_path() / socket();
     fs::create_directories(directory_);
     std::ofstream(directory_ / "run.sh")
         // The break key reaches the whole process group; the script must outlive the program.
@@ -147,6 +134,7 @@ class TmuxPane {
     tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
          " -s qelta " + shellQuoted("sh " + shellQuoted((directory_ / "run.sh").string())));
   }
+  // The server goes before its folder, so that no pane still writes there.
   ~TmuxPane() {
     tmux("kill-server");
     std::error_code ignored;
@@ -155,10 +143,6 @@ class TmuxPane {
 
   const fs::path& directory() const { return directory_; }
 
-  std::string tmux(const std::string& arguments) const {
-    return commandOutput("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
-  }
-  void keys(const std::string& keys) const { tmux("send-keys -t qelta " + keys); }
   // Typed as it stands, not read as key names.
   void text(const std::string& text) const { keys("-l " + shellQuoted(text)); }
   void resize(int columns, int rows) {
@@ -242,7 +226,11 @@ class TmuxPane {
   }
 
  private:
-  std::string socket_;
+  static std::string freshSocket() {
+    static int sessions = 0;
+    return "qelta-test-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
+  }
+
   fs::path directory_;
   int rows_;
 };
