@@ -3,7 +3,6 @@
 // deletions, the JSON keys and the line on standard error; outputs that cannot be written.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -17,7 +16,6 @@
 #include "app/run.h"
 #include "reduction/read_back.h"
 #include "reduction/reduced_matrix.h"
-#include "support/fixed_clock.h"
 #include "support/in_temp_dir.h"
 
 namespace qelta {

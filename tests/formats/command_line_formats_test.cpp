@@ -2,16 +2,11 @@
 // read, a refusal and the legacy warnings go to standard error.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/command_line_runs.h"
-#include "app/run.h"
-#include "support/fixed_clock.h"
 #include "support/in_temp_dir.h"
 
 namespace qelta {
