@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/command_line_runs.h"
 #include "app/golden_commands.h"
 #include "app/run.h"
 #include "support/fixed_clock.h"
@@ -27,16 +29,7 @@ class CommandLineRunTest : public testing::InTempDir {
  protected:
   // Runs the command line on data.txt into report.txt; `errors` gets standard error.
   int run(std::vector<std::string> options, std::string& errors, bool errorsOnTerminal = false) {
-    options.push_back("data.txt");
-    options.push_back("report.txt");
-    std::remove("report.txt");
-    const ParsedCommandLine parsed = parseCommandLine(options);
-    EXPECT_EQ(parsed.action, CommandLineAction::Run) << parsed.text;
-    testing::FixedClock clock;
-    std::ostringstream stream;
-    const int status = runAnalysis(parsed.options, clock, stream, errorsOnTerminal);
-    errors = stream.str();
-    return status;
+    return testing::runCommandLine(std::move(options), "data.txt", errors, errorsOnTerminal);
   }
 };
 

@@ -8,9 +8,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/command_line_runs.h"
 #include "app/golden_commands.h"
 #include "app/run.h"
 #include "reduction/read_back.h"
@@ -40,16 +42,7 @@ class ReductionOutputsTest : public testing::InTempDir {
  protected:
   // Runs the command line on `data` into report.txt; `errors` gets standard error.
   int run(std::vector<std::string> arguments, const std::string& data, std::string& errors) {
-    arguments.push_back(data);
-    arguments.push_back("report.txt");
-    std::remove("report.txt");
-    const ParsedCommandLine parsed = parseCommandLine(arguments);
-    EXPECT_EQ(parsed.action, CommandLineAction::Run) << parsed.text;
-    testing::FixedClock clock;
-    std::ostringstream stream;
-    const int status = runAnalysis(parsed.options, clock, stream);
-    errors = stream.str();
-    return status;
+    return testing::runCommandLine(std::move(arguments), data, errors);
   }
 
   // The taxa a table of deletions leaves, out of n.

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/command_line_runs.h"
 #include "app/run.h"
 #include "support/fixed_clock.h"
 #include "support/in_temp_dir.h"
@@ -19,16 +21,7 @@ class CommandLineFormatsTest : public testing::InTempDir {
  protected:
   int run(const std::string& data, std::vector<std::string> options, std::string& errors) {
     write("data.txt", data);
-    std::remove("report.txt");
-    options.push_back("data.txt");
-    options.push_back("report.txt");
-    const ParsedCommandLine parsed = parseCommandLine(options);
-    EXPECT_EQ(parsed.action, CommandLineAction::Run) << parsed.text;
-    testing::FixedClock clock;
-    std::ostringstream stream;
-    const int status = runAnalysis(parsed.options, clock, stream, false);
-    errors = stream.str();
-    return status;
+    return testing::runCommandLine(std::move(options), "data.txt", errors);
   }
   // The rows of the first listing of the report.
   std::string listing() {
