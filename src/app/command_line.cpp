@@ -101,7 +101,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       ->check(decimalIn(0, std::numeric_limits<std::uint64_t>::max()))
       ->type_name("N");
   std::string gaps;
-  app.add_option("--gaps", gaps, "Gaps as a state symbol (default) or as missing entries")
+  app.add_option(
+         "--gaps", gaps,
+         "Gaps as the symbol \"-\", neither state nor missing (default), or as missing entries")
       ->check(oneOf({"symbol", "missing"}))
       ->type_name("symbol|missing");
   std::string polymorphisms;
@@ -145,8 +147,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       ->type_name("FILE.tsv");
   app.add_flag("--quiet", options.quiet, "No progress on standard error");
   app.footer(
-      "Exit status: 0 done; 1 the report or another output could not be written whole;\n"
-      "2 a usage error or a refused data file or report; 255 the break key.");
+      "Exit status: 0 done; 1 the report or another output could not be written whole, the\n"
+      "data file could not be read, or memory ran out; 2 a usage error or a refused data file\n"
+      "or report; 255 the break key; 128 + N the signal N.");
 
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
