@@ -14,6 +14,16 @@ constexpr std::size_t kShownWordLength = 40;
 }  // namespace
 
 void RowReader::startMatrix(int taxonCount, int characterCount) {
+  // Every cell takes at least one character of the file, so counts that a file cannot fill are
+  // refused before the store is made for them.
+  const std::uint64_t cells =
+      static_cast<std::uint64_t>(taxonCount) * static_cast<std::uint64_t>(characterCount);
+  const std::uint64_t size = cursor_.fileSize();
+  if (cells > size) {
+    throw ReadError{"the file ends inside the matrix: " + std::to_string(taxonCount) + " taxa by " +
+                    std::to_string(characterCount) + " characters are " + std::to_string(cells) +
+                    " cells, and the file holds " + std::to_string(size) + " characters in all"};
+  }
   matrix_.taxonCount = taxonCount;
   matrix_.characterCount = characterCount;
   matrix_.store.resize(taxonCount, characterCount);

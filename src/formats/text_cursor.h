@@ -61,6 +61,8 @@ class TextCursor {
   std::uint32_t line() const { return line_; }
   std::uint32_t column() const { return column_; }
 
+  std::uint64_t fileSize() const { return file_.size(); }
+
   struct Mark {
     std::uint64_t position;
     std::uint32_t line;

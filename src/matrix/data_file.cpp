@@ -179,6 +179,12 @@ std::uint64_t DataFile::position() const {
   return bufferStart_ + next_;
 }
 
+std::uint64_t DataFile::size() const {
+  struct stat opened;
+  if (fd_ < 0 || ::fstat(fd_, &opened) != 0 || opened.st_size < 0) return 0;
+  return static_cast<std::uint64_t>(opened.st_size);
+}
+
 bool DataFile::seek(std::uint64_t position) {
   if (fd_ < 0) return false;
   if (position > bufferStart_ && position <= bufferStart_ + filled_) {

@@ -67,6 +67,9 @@ class DataFile {
   // checked for completeness before they are read for real.
   std::uint64_t position() const;
   bool seek(std::uint64_t position);
+  // The length of the file as it stands (0 when none is open), so that a matrix is not made
+  // larger than the file could fill.
+  std::uint64_t size() const;
 
  private:
   // The next byte (0..255), or -1 when none is left. These are inline: names and states are
