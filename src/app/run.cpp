@@ -16,6 +16,7 @@
 #include "app/dialogue.h"
 #include "app/dialogue_entry.h"
 #include "console/break_key.h"
+#include "console/output_width.h"
 #include "equivalence/equivalence_table.h"
 #include "matrix/analysis_context.h"
 #include "matrix/listing.h"
@@ -105,17 +106,21 @@ int runAnalysis(const RunOptions& options, Clock& clock, std::ostream& errors,
 
 int runCommandLine(const std::vector<std::string>& arguments, Clock& clock, std::ostream& output,
                    std::ostream& errors) {
-  const ParsedCommandLine parsed = parseCommandLine(arguments);
+  const ParsedCommandLine parsed =
+      parseCommandLine(arguments, standardOutputColumns().value_or(kHelpWidth));
   switch (parsed.action) {
     case CommandLineAction::Help:
     case CommandLineAction::Version:
       output << parsed.text;
       return output.flush() ? kExitCompleted : kExitReportFailed;
     case CommandLineAction::Refuse:
-      errors << kMessagePrefix << parsed.text << '\n' << usageLine() << '\n';
+      errors << kMessagePrefix << parsed.text << '\n' << kMessagePrefix << usageLine() << '\n';
       return kExitUsage;
     case CommandLineAction::Run:
       break;
+  }
+  for (const std::string& warning : parsed.warnings) {
+    errors << kMessagePrefix << kWarningPrefix << warning << '\n';
   }
   installBreakKey();
   // Nothing on the command line waits for a screen to be drawn whole: the break key ends the
