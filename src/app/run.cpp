@@ -4,8 +4,6 @@
 // files and answers the questions its own way.
 #include "app/run.h"
 
-#include <unistd.h>
-
 #include <memory>
 #include <new>
 #include <optional>
@@ -24,6 +22,7 @@
 #include "missing/concentration.h"
 #include "missing/dispersion.h"
 #include "missing/randomisation.h"
+#include "platform/process.h"
 #include "recode/recoding.h"
 
 namespace qelta {
@@ -121,7 +120,7 @@ int runCommandLine(const std::vector<std::string>& arguments, Clock& clock, std:
   // Nothing on the command line waits for a screen to be drawn whole: the break key ends the
   // run at once, wherever it is.
   const BreakableWait breakable;
-  return runAnalysis(parsed.options, clock, errors, isatty(STDERR_FILENO) != 0);
+  return runAnalysis(parsed.options, clock, errors, standardErrorIsTerminal());
 }
 
 }  // namespace qelta
