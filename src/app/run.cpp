@@ -2,8 +2,6 @@
 // own entry into the one run sequence (app/run_sequence.h).
 #include "app/run.h"
 
-#include <unistd.h>
-
 #include <memory>
 
 #include "app/command_line.h"
@@ -14,6 +12,7 @@
 #include "app/run_sequence.h"
 #include "console/break_key.h"
 #include "matrix/analysis_context.h"
+#include "platform/process.h"
 
 namespace qelta {
 
@@ -50,7 +49,7 @@ int runCommandLine(const std::vector<std::string>& arguments, Clock& clock, std:
   // Nothing on the command line waits for a screen to be drawn whole: the break key ends the
   // run at once, wherever it is.
   const BreakableWait breakable;
-  return runAnalysis(parsed.options, clock, errors, isatty(STDERR_FILENO) != 0);
+  return runAnalysis(parsed.options, clock, errors, standardErrorIsTerminal());
 }
 
 }  // namespace qelta
