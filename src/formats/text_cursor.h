@@ -61,7 +61,7 @@ class TextCursor {
   std::uint32_t line() const { return line_; }
   std::uint32_t column() const { return column_; }
 
-  std::uint64_t fileSize() const { return file_.size(); }
+  bool fileHoldsAtLeast(std::uint64_t length) { return file_.holdsAtLeast(length); }
 
   struct Mark {
     std::uint64_t position;
