@@ -18,11 +18,10 @@ void RowReader::startMatrix(int taxonCount, int characterCount) {
   // refused before the store is made for them.
   const std::uint64_t cells =
       static_cast<std::uint64_t>(taxonCount) * static_cast<std::uint64_t>(characterCount);
-  const std::uint64_t size = cursor_.fileSize();
-  if (cells > size) {
+  if (!cursor_.fileHoldsAtLeast(cells)) {
     throw ReadError{"the file ends inside the matrix: " + std::to_string(taxonCount) + " taxa by " +
                     std::to_string(characterCount) + " characters are " + std::to_string(cells) +
-                    " cells, and the file holds " + std::to_string(size) + " characters in all"};
+                    " cells, more than the file holds characters"};
   }
   matrix_.taxonCount = taxonCount;
   matrix_.characterCount = characterCount;
