@@ -32,8 +32,11 @@ class CommandLineEntry final : public RunEntry {
   int refuse(const std::string& message, int status);
   // The report and the outputs named on the command line, claimed before the matrix is read.
   std::optional<int> claimOutputs(AnalysisContext& context);
+  // Tells of the options given that the matrix read made pointless.
+  void warnOfNoEffect(const AnalysisContext& context);
 
-  const RunOptions& options_;
+  // A copy: the outputs named from a prefix are named once the data file's format is known.
+  RunOptions options_;
   CommandLineConsole& console_;
   std::ostream& errors_;
   bool showProgress_;

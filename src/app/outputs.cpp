@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/version.h"
 #include "matrix/analysis_context.h"
@@ -60,6 +61,24 @@ std::optional<std::string> always(std::string text) {
 }
 
 }  // namespace
+
+void nameOutputsFromPrefix(RunOptions& options, DataFormat format) {
+  if (options.prefix.empty()) return;
+  const char* const reducedExtension = format == DataFormat::Nexus ? ".reduced.nex"
+                                       : format == DataFormat::Tnt ? ".reduced.tnt"
+                                                                   : ".reduced.txt";
+  // One row per output; an output that exists only with another option (input trees, say)
+  // belongs here too, with its own condition.
+  const std::pair<std::string*, const char*> outputs[] = {
+      {&options.jsonFileName, ".json"},
+      {&options.plotFileName, ".svg"},
+      {&options.reducedFileName, reducedExtension},
+      {&options.deletionsFileName, ".deletions.tsv"},
+  };
+  for (const auto& [name, suffix] : outputs) {
+    if (name->empty()) *name = options.prefix + suffix;
+  }
+}
 
 std::vector<std::string> requestedOutputNames(const RunOptions& options) {
   std::vector<std::string> names;
@@ -130,7 +149,7 @@ bool RequestedOutputs::write(AnalysisContext& context, std::ostream& errors) {
   } else if (reduces) {
     // The reduced matrix and the table of deletions are decided on the run's last table.
     const TaxonReduction reduction = reduceTaxa(lastEquivalenceTable(context));
-    if (!options_.quiet) errors << reductionSummary(reduction) << '\n';
+    if (!options_.quiet) errors << "qelta3: " << reductionSummary(reduction) << '\n';
     if (!options_.reducedFileName.empty()) {
       out.write(files_[kReduced], options_.reducedFileName, [&](std::string& why) {
         return renderReducedMatrix(

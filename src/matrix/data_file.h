@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/input_file.h"
+
 namespace qelta {
 
 inline constexpr char kEndOfFile = 26;
@@ -27,7 +29,7 @@ class DataFile {
   // (openFailure() tells which).
   bool open(const std::string& path);
   void close();
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return file_.isOpen(); }
   OpenFailure openFailure() const { return openFailure_; }
   // True when `path` names the very file that is open, under whatever name.
   bool isFile(const std::string& path) const;
@@ -67,6 +69,9 @@ class DataFile {
   // checked for completeness before they are read for real.
   std::uint64_t position() const;
   bool seek(std::uint64_t position);
+  // Whether the file is at least `length` bytes long, so that a matrix is not made larger than
+  // the file could fill.
+  bool holdsAtLeast(std::uint64_t length);
 
  private:
   // The next byte (0..255), or -1 when none is left. These are inline: names and states are
@@ -82,7 +87,7 @@ class DataFile {
   }
   bool refill();
 
-  int fd_ = -1;
+  InputFile file_;
   std::vector<char> buffer_;
   // File offset of buffer_[0]; buffer_[next_..filled_) is still to be read.
   std::uint64_t bufferStart_ = 0;

@@ -6,12 +6,15 @@
 // ("/dev/stdout", "/dev/fd/N"), through that very descriptor. A symbolic link at the name is
 // replaced, never followed, wherever the name stands.
 //
-// What each system's implementation must provide: the temporary file is created when open()
-// is called, exclusively, beside the name, and is in the table removeTemporaryOutputs() walks
-// before it exists on disk; the folder is looked up once, at open(), and every later step goes
-// through what was found then; nothing that exists at the name is written, cut or replaced
-// before commit(); commit() without Replacement::Allowed never replaces a name, even one
-// created by another process a moment before (an atomic no-replace rename).
+// Each system provides the class in output_file_<os>.cpp: the temporary file created when
+// open() is called, exclusively, beside the name, never through a link, and in the table that
+// removeTemporaryOutputs() walks from a signal (or console control) handler without allocating
+// before it exists on disk; the folder looked up once, at open(), every later step going
+// through what was found then; nothing that exists at the name written, cut or replaced before
+// commit(); a flush to the disk in complete(); a rename that replaces the name in one step,
+// and, without Replacement::Allowed, one that never replaces it, even a name created by another
+// process a moment before. Devices the system names itself (Windows: NUL, CON, COM1, ...) are
+// refused, as are folders.
 #pragma once
 
 #include <cstdint>
