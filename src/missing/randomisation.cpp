@@ -72,6 +72,9 @@ class ReplicateQueue {
     return r <= total_ ? r : 0;
   }
 
+  // No replicate is handed out any more; those being run still finish.
+  void cancel() { next_.store(total_, std::memory_order_relaxed); }
+
   void finish(std::uint32_t replicate) {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
@@ -345,11 +348,21 @@ RandomisationResult randomise(const RandomisationSetup& setup, const ReplicatePr
     }
     // With no thread to be had, this thread does the work itself.
     if (workers.empty()) work(workspaces.front());
-    for (std::uint32_t r = 1; r <= replicates; ++r) {
-      queue.waitFor(r);
-      if (progress) progress(r);
+    const auto joinAll = [&] {
+      for (std::thread& worker : workers) worker.join();
+    };
+    try {
+      for (std::uint32_t r = 1; r <= replicates; ++r) {
+        queue.waitFor(r);
+        if (progress) progress(r);
+      }
+    } catch (...) {
+      // The progress cancels the test: the threads stop after the replicates they hold.
+      queue.cancel();
+      joinAll();
+      throw;
     }
-    for (std::thread& worker : workers) worker.join();
+    joinAll();
   }
 
   const std::uint64_t rows = static_cast<std::uint64_t>(setup.taxonCount);
