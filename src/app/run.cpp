@@ -33,17 +33,20 @@ int runAnalysis(const RunOptions& options, Clock& clock, std::ostream& errors,
 
 int runCommandLine(const std::vector<std::string>& arguments, Clock& clock, std::ostream& output,
                    std::ostream& errors) {
-  const ParsedCommandLine parsed = parseCommandLine(arguments);
+  const ParsedCommandLine parsed = parseCommandLine(arguments, standardOutputColumns());
   switch (parsed.action) {
     case CommandLineAction::Help:
     case CommandLineAction::Version:
       output << parsed.text;
       return output.flush() ? kExitCompleted : kExitReportFailed;
     case CommandLineAction::Refuse:
-      errors << kMessagePrefix << parsed.text << '\n' << usageLine() << '\n';
+      errors << kMessagePrefix << parsed.text << '\n' << kMessagePrefix << usageLine() << '\n';
       return kExitUsage;
     case CommandLineAction::Run:
       break;
+  }
+  for (const std::string& warning : parsed.warnings) {
+    errors << kMessagePrefix << kWarningPrefix << warning << '\n';
   }
   installBreakKey();
   // Nothing on the command line waits for a screen to be drawn whole: the break key ends the

@@ -4,9 +4,11 @@
 //   - standard input, output and error set to pass bytes through unchanged (no newline or
 //     end-of-file translation), so that a report written to standard output has the bytes of
 //     a report written to a file;
-//   - whether standard error is shown on a terminal (a console), where progress may be drawn.
+//   - whether standard error is shown on a terminal (a console), where progress may be drawn;
+//   - the width of the terminal standard output is shown on, for text laid out to fit it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,5 +19,8 @@ void prepareStandardStreams();
 // The command-line arguments after the program's name, in UTF-8; `argc` and `argv` are main's.
 std::vector<std::string> commandLineArguments(int argc, char** argv);
 bool standardErrorIsTerminal();
+// The columns of the terminal (console) standard output goes to; 0 when it is none or does not
+// tell its size.
+std::size_t standardOutputColumns();
 
 }  // namespace qelta

@@ -1,4 +1,5 @@
 // The process on POSIX systems: arguments and streams are bytes already.
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "platform/process.h"
@@ -14,6 +15,12 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
 
 bool standardErrorIsTerminal() {
   return isatty(STDERR_FILENO) != 0;
+}
+
+std::size_t standardOutputColumns() {
+  winsize size{};
+  if (isatty(STDOUT_FILENO) == 0 || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
 }
 
 }  // namespace qelta

@@ -119,7 +119,7 @@ TEST_F(ReductionOutputsTest, EveryGoldenRunsReducedMatrixReadsBackInEveryFormat)
       ASSERT_EQ(run(arguments, "data.in", errors), kExitCompleted) << errors;
       const std::string table = read("deletions.tsv");
       const std::vector<std::uint16_t> retained = retainedBy(table, asRead.taxonCount);
-      EXPECT_EQ(errors, told + "Safe taxonomic reduction: " +
+      EXPECT_EQ(errors, told + "qelta3: Safe taxonomic reduction: " +
                             std::to_string(asRead.taxonCount - retained.size()) + " of " +
                             std::to_string(asRead.taxonCount) + " taxa can be deleted\n");
       expectReducedFrom(*data, read("reduced.out"), retained);
@@ -134,7 +134,7 @@ TEST_F(ReductionOutputsTest, WorkedExampleGivesItsTableFileJsonAndLine) {
                  "--json", "r.json"},
                 "data.txt", errors),
             kExitCompleted);
-  EXPECT_EQ(errors, "Safe taxonomic reduction: 5 of 7 taxa can be deleted\n");
+  EXPECT_EQ(errors, "qelta3: Safe taxonomic reduction: 5 of 7 taxa can be deleted\n");
   EXPECT_EQ(read("deletions.tsv"),
             "taxon\tname\tclass\tretained\tretained_name\tsame_node\tall_retained\n"
             "2\tBeta\tC\t1\tAlpha\tyes\t1\n"
@@ -165,7 +165,7 @@ TEST_F(ReductionOutputsTest, NothingToDeleteIsSaidAndTheMatrixStaysWhole) {
   std::string errors;
   ASSERT_EQ(run({"--reduced", "reduced.txt", "--deletions", "deletions.tsv"}, "data.txt", errors),
             kExitCompleted);
-  EXPECT_EQ(errors, "Safe taxonomic reduction: 0 of 4 taxa can be deleted\n");
+  EXPECT_EQ(errors, "qelta3: Safe taxonomic reduction: 0 of 4 taxa can be deleted\n");
   EXPECT_EQ(read("deletions.tsv"),
             "taxon\tname\tclass\tretained\tretained_name\tsame_node\tall_retained\n");
   EXPECT_EQ(read("reduced.txt"), data);
@@ -217,15 +217,17 @@ TEST_F(ReductionOutputsTest, NeverWrittenOverTheDataFileTheReportOrAnotherOutput
 }
 
 TEST(ReductionCommandLineTest, OneOutputAtMostOnTheStandardOutput) {
-  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-           {"--reduced", "-", "data.txt", "-"},
-           {"--reduced", "-", "--deletions", "-", "data.txt", "report.txt"},
-           {"--deletions", "-", "--json", "-", "data.txt", "report.txt"}}) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--reduced", "-", "data.txt", "-"},
+       "REPORT and --reduced cannot both be the standard output (-)"},
+      {{"--reduced", "-", "--deletions", "-", "data.txt", "report.txt"},
+       "--reduced and --deletions cannot both be the standard output (-)"},
+      {{"--deletions", "-", "--json", "-", "data.txt", "report.txt"},
+       "--json and --deletions cannot both be the standard output (-)"}};
+  for (const auto& [arguments, message] : cases) {
     const ParsedCommandLine parsed = parseCommandLine(arguments);
     EXPECT_EQ(parsed.action, CommandLineAction::Refuse);
-    EXPECT_EQ(parsed.text,
-              "--reduced and --deletions cannot be the standard output (-) when another output "
-              "is");
+    EXPECT_EQ(parsed.text, message);
   }
   const ParsedCommandLine alone = parseCommandLine({"--reduced", "-", "data.txt", "report.txt"});
   EXPECT_EQ(alone.action, CommandLineAction::Run);
