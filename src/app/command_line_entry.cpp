@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/break_message.h"
 #include "app/command_line.h"
 #include "app/data_file_check.h"
 #include "app/outputs.h"
@@ -97,14 +98,22 @@ CommandLineEntry::CommandLineEntry(const RunOptions& options, CommandLineConsole
     : options_(options),
       console_(console),
       errors_(errors),
+      errorsOnTerminal_(errorsOnTerminal),
       showProgress_(errorsOnTerminal && !options.quiet) {}
 
+void CommandLineEntry::tellOnBreak(ReportAtBreak state) const {
+  // On a terminal the break key's "^C" stands where the cursor was, perhaps on the progress
+  // line.
+  std::string prefix(errorsOnTerminal_ ? 1 : 0, '\n');
+  prefix.append(kMessagePrefix);
+  qelta::tellOnBreak(BreakMessageStream::StandardError, prefix, state, options_.reportFileName);
+}
+
 std::optional<int> CommandLineEntry::openFiles(AnalysisContext& context) {
+  tellOnBreak(ReportAtBreak::NoneWritten);
   const std::string& data = options_.dataFileName;
   if (!context.dataFile.open(data)) {
-    const bool notRegular = context.dataFile.openFailure() == DataFile::OpenFailure::NotRegularFile;
-    return refuse("File " + data + (notRegular ? " is not a regular file" : " does not exist"),
-                  kExitUsage);
+    return refuse(dataFileOpenFailure(context, data), kExitUsage);
   }
   // A NEXUS or TNT file is read whole by the check, with the read options applied.
   context.readOptions = options_.readOptions;
@@ -142,7 +151,8 @@ std::optional<int> CommandLineEntry::openFiles(AnalysisContext& context) {
     }
   }
   context.treatment = MultistateTreatment::NotAsked;
-  if (report != kStandardOutputName && reportNameTaken(report)) {
+  const bool taken = report != kStandardOutputName && reportNameTaken(report);
+  if (taken) {
     if (isTheDataFile(context, report)) {
       return refuse("File " + report + " is the input file", kExitUsage);
     }
@@ -155,6 +165,9 @@ std::optional<int> CommandLineEntry::openFiles(AnalysisContext& context) {
                   kExitReportFailed);
   }
   context.reportFileName = report;
+  tellOnBreak(!context.reportFile.replacesByRename() ? ReportAtBreak::Incomplete
+              : taken                                ? ReportAtBreak::LeftAsItWas
+                                                     : ReportAtBreak::NoneWritten);
   return std::nullopt;
 }
 
@@ -211,6 +224,7 @@ int CommandLineEntry::reportFailed(AnalysisContext& context) {
 }
 
 int CommandLineEntry::finish(AnalysisContext& context) {
+  tellOnBreak(ReportAtBreak::Written);
   return writeRequestedOutputs(context, options_, errors_) ? kExitCompleted : kExitReportFailed;
 }
 

@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "app/break_message.h"
 #include "app/command_line_console.h"
 #include "app/run_entry.h"
 #include "app/run_options.h"
@@ -28,6 +29,8 @@ class CommandLineEntry final : public RunEntry {
  private:
   // Tells `message` on standard error and gives `status`.
   int refuse(const std::string& message, int status);
+  // What the break key is to say of the report from now on.
+  void tellOnBreak(ReportAtBreak state) const;
   // Tells of the options given that the matrix read made pointless.
   void warnOfNoEffect(const AnalysisContext& context);
 
@@ -35,6 +38,7 @@ class CommandLineEntry final : public RunEntry {
   RunOptions options_;
   CommandLineConsole& console_;
   std::ostream& errors_;
+  bool errorsOnTerminal_;
   bool showProgress_;
 };
 

@@ -13,6 +13,7 @@
 namespace qelta {
 
 std::optional<int> DialogueEntry::openFiles(AnalysisContext& context) {
+  tellOnBreak(context, ReportAtBreak::NoneWritten);
   showBanner(context);
   if (!openDataFile(context) || !createReportFile(context)) return kExitAbandoned;
   return std::nullopt;
@@ -47,6 +48,7 @@ int DialogueEntry::reportFailed(AnalysisContext& context) {
 }
 
 int DialogueEntry::finish(AnalysisContext& context) {
+  tellOnBreak(context, ReportAtBreak::Written);
   showRunFinished(context);
   return kExitCompleted;
 }
