@@ -47,12 +47,15 @@ class CommandLineQuestions final : public ReaderQuestions {
                                                  : MultistateTreatment::AllUnordered;
   }
   bool waitForEnter() override {
+    warned();
+    return true;
+  }
+  void warned() override {
     for (const std::string& line : console_.takeLines()) {
       if (!line.empty() && !line.starts_with(kPressBreakPrefix)) {
         errors_ << kMessagePrefix << line << '\n';
       }
     }
-    return true;
   }
 
  private:

@@ -46,7 +46,7 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
   report.endLine();
   reportMissingDispersion(context);
   reportOriginalEquivalents(context);
-  computeConcentrationIndices(context);
+  computeObservedConcentration(context);
 
   recodeCharacters(context);
   takeRecodedCensus(context);

@@ -161,6 +161,12 @@ std::uint64_t DataFile::position() const {
   return bufferStart_ + next_;
 }
 
+bool DataFile::holdsAtLeast(std::uint64_t length) {
+  if (length == 0) return true;
+  char last = 0;
+  return file_.readAt(length - 1, &last, 1) == 1;
+}
+
 bool DataFile::seek(std::uint64_t position) {
   if (!file_.isOpen()) return false;
   if (position > bufferStart_ && position <= bufferStart_ + filled_) {

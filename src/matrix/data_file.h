@@ -69,6 +69,9 @@ class DataFile {
   // checked for completeness before they are read for real.
   std::uint64_t position() const;
   bool seek(std::uint64_t position);
+  // Whether the file is at least `length` bytes long, so that a matrix is not made larger than
+  // the file could fill.
+  bool holdsAtLeast(std::uint64_t length);
 
  private:
   // The next byte (0..255), or -1 when none is left. These are inline: names and states are

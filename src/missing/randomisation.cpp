@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "matrix/analysis_context.h"
+#include "platform/cores.h"
 
 namespace qelta {
 
@@ -295,7 +296,7 @@ unsigned randomisationThreads(unsigned requested, int taxonCount, int characterC
                               std::uint32_t missing, std::uint32_t replicates) {
   unsigned threads = requested;
   if (threads == 0) {
-    threads = std::max(1U, std::thread::hardware_concurrency());
+    threads = usableCores();
     const std::uint64_t cells =
         static_cast<std::uint64_t>(taxonCount) * static_cast<std::uint64_t>(characterCount);
     const std::uint64_t present = cells - std::min<std::uint64_t>(missing, cells);

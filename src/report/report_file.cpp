@@ -30,21 +30,28 @@ void ReportFile::openInMemory() {
 
 ReportFile& ReportFile::text(std::string_view text) {
   buffer_.append(text);
+  return written();
+}
+
+ReportFile& ReportFile::written() {
   if (!inMemory_ && buffer_.size() >= kFlushSize) flushBuffer();
   return *this;
 }
 
 ReportFile& ReportFile::integer(std::uint64_t value) {
-  return text(formatInteger(value));
+  appendInteger(buffer_, value);
+  return written();
 }
 
 ReportFile& ReportFile::field(std::uint64_t value, int width) {
-  return text(formatField(value, width));
+  appendField(buffer_, value, width);
+  return written();
 }
 
 ReportFile& ReportFile::fixed(std::uint64_t numerator, std::uint64_t denominator, int width,
                               int decimals) {
-  return text(formatFixed(numerator, denominator, width, decimals));
+  appendFixed(buffer_, numerator, denominator, width, decimals);
+  return written();
 }
 
 ReportFile& ReportFile::endLine() {

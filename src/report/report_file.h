@@ -55,6 +55,8 @@ class ReportFile {
   const std::string& contents() const { return buffer_; }
 
  private:
+  // After each piece: a full buffer goes to the file.
+  ReportFile& written();
   void flushBuffer();
 
   OutputFile file_;
