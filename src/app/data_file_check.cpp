@@ -43,8 +43,21 @@ bool isTheDataFile(const AnalysisContext& context, const std::string& name) {
 bool reportNameTaken(const std::string& name) {
   if (name.empty()) return false;
   std::error_code error;
-  if (std::filesystem::exists(name, error)) return !std::filesystem::is_directory(name, error);
-  return !error && std::filesystem::is_symlink(name, error);
+  // The name itself, never what a link there leads to: the report replaces the link.
+  const auto type = std::filesystem::symlink_status(name, error).type();
+  if (error) return false;
+  return type != std::filesystem::file_type::not_found &&
+         type != std::filesystem::file_type::directory;
+}
+
+bool namesAFolder(const std::string& name) {
+  if (name.empty() || name.ends_with('/') || name == "." || name == ".." || name.ends_with("/.") ||
+      name.ends_with("/..")) {
+    return true;
+  }
+  std::error_code error;
+  return std::filesystem::symlink_status(name, error).type() ==
+         std::filesystem::file_type::directory;
 }
 
 }  // namespace qelta

@@ -23,8 +23,12 @@ std::string dataFileOpenFailure(const AnalysisContext& context, const std::strin
 // replace.
 bool isTheDataFile(const AnalysisContext& context, const std::string& name);
 
-// True when a report named `name` would replace something: a file, or a link even when it
-// dangles. A folder is no file to replace (creating the report there fails instead).
+// True when a report named `name` would replace something: a file, or a link whatever it leads
+// to (or none). A folder is no file to replace (creating the report there fails instead).
 bool reportNameTaken(const std::string& name);
+
+// True when `name` can only be a folder (or is empty), which no output may be: a usage error
+// rather than a file that failed.
+bool namesAFolder(const std::string& name);
 
 }  // namespace qelta

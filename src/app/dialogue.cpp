@@ -206,7 +206,9 @@ bool createReportFile(AnalysisContext& context) {
     if (!readName(context, name, tooLong)) return false;
     if (tooLong) continue;
     // Existence is tested without opening the file, so that an unreadable file is not replaced
-    // without the question.
+    // without the question. A name that was free then is never replaced: a file that appears
+    // there during the run is kept.
+    Replacement replacement = Replacement::Refused;
     const bool taken = reportNameTaken(name);
     if (taken) {
       if (isTheDataFile(context, name)) {
@@ -221,9 +223,10 @@ bool createReportFile(AnalysisContext& context) {
         clearPromptArea(context);
         continue;
       }
+      replacement = Replacement::Allowed;
     }
     // A typed "-" names a file like any other: the standard output is the command line's.
-    if (name.empty() || !context.reportFile.create(name == "-" ? "./-" : name)) {
+    if (name.empty() || !context.reportFile.create(name == "-" ? "./-" : name, replacement)) {
       clearPromptArea(context);
       console.writeLine("File " + name + " cannot be created, try again");
       continue;

@@ -34,13 +34,14 @@ void DialogueEntry::testByRandomisation(AnalysisContext& context) {
 }
 
 int DialogueEntry::runFailed(AnalysisContext& context, const std::string& why) {
+  context.reportFile.discard();
   context.console.endLine();
   context.console.writeLine(why);
   return kExitReportFailed;
 }
 
 int DialogueEntry::reportFailed(AnalysisContext& context) {
-  context.reportFile.close();
+  context.reportFile.discard();
   context.console.endLine();
   context.console.writeLine("Error writing OUTPUT file " + context.reportFileName +
                             " - the report is incomplete");
@@ -48,6 +49,15 @@ int DialogueEntry::reportFailed(AnalysisContext& context) {
 }
 
 int DialogueEntry::finish(AnalysisContext& context) {
+  if (!context.reportFile.commit()) {
+    context.console.endLine();
+    context.console.writeLine(context.reportFile.nameTaken()
+                                  ? "File " + context.reportFileName +
+                                        " was created during the run - the report is not written"
+                                  : "Error writing OUTPUT file " + context.reportFileName +
+                                        " - the report is incomplete");
+    return kExitReportFailed;
+  }
   tellOnBreak(context, ReportAtBreak::Written);
   showRunFinished(context);
   return kExitCompleted;

@@ -45,9 +45,9 @@ const ProgramRun kRuns[] = {
      "{\n  \"program\": \"qelta3\",\n*\n}\n", "", "data.txt report.txt", true},
     {"JSON to a file", "--seed 1 --json out.json data.txt report.txt", 0, "", "",
      "data.txt out.json report.txt", true},
-    {"JSON that cannot be written whole", "--seed 1 --json /dev/full data.txt report.txt", 1, "",
-     "qelta3: /dev/full: No space left on device - the file is not written\n",
-     "data.txt report.txt", true},
+    {"JSON to a device that takes nothing", "--seed 1 --json /dev/full data.txt report.txt", 1, "",
+     "qelta3: File /dev/full cannot be created (/dev/full: No space left on device)\n", "data.txt",
+     false},
     {"help", "--help", 0, "Usage: qelta3 [OPTIONS] DATA REPORT\n*Safe Taxonomic Reduction *", "",
      "data.txt", false},
     {"version", "-V", 0, "qelta3 " QELTA_PROJECT_VERSION "\n", "", "data.txt", false},
@@ -105,8 +105,9 @@ const ProgramRun kRuns[] = {
     {"a data file without counts", "old.txt report.txt", 2, "",
      "qelta3: Error in Input file old.txt - numbers of taxa and characters expected\n",
      "data.txt old.txt", false},
-    {"a report that cannot be written whole", "--seed 1 --force data.txt /dev/full", 1, "",
-     "qelta3: Error writing OUTPUT file /dev/full - the report is incomplete\n", "data.txt", false},
+    {"a report to a device that takes nothing", "--seed 1 --force data.txt /dev/full", 1, "",
+     "qelta3: File /dev/full cannot be created (/dev/full: No space left on device)\n", "data.txt",
+     false},
 };
 
 std::string folderFiles() {

@@ -516,20 +516,25 @@ std::vector<HostileCase> hostileCases() {
                    kFinished,
        .prepare = [] { fs::create_directory("folder"); },
        .reportHead = plainHead()},
+      // A link is replaced, never followed, wherever it leads.
       {.what = "a symlink to itself as report",
        .data = kPlain,
-       .answers = {"data.txt", "loop", "report.txt"},
+       .answers = {"data.txt", "loop", "y"},
        .status = kExitCompleted,
-       .dialogue = reportRefusedOnce("loop", " cannot be created, try again"),
+       .dialogue = named("data.txt", "loop") + "[prompt]File loop already exists. Overwrite? y\n" +
+                   finished("loop"),
        .prepare = [] { fs::create_symlink("loop", "loop"); },
+       .reportName = "loop",
        .reportHead = plainHead()},
       {.what = "/dev/full as report",
        .data = kPlain,
        .answers = {"data.txt", "/dev/full", "y"},
-       .status = kExitReportFailed,
+       .status = kExitAbandoned,
        .dialogue = named("data.txt", "/dev/full") +
                    "[prompt]File /dev/full already exists. Overwrite? y\n"
-                   "\nError writing OUTPUT file /dev/full - the report is incomplete\n"},
+                   "[prompt]File /dev/full cannot be created, try again\n"
+                   "Enter OUTPUT file name: " +
+                   kEnded},
 
       // Names at and over 40 characters, which the first version of the program cut.
       {.what = "a 39-character data name",

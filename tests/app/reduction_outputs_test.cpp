@@ -182,14 +182,17 @@ TEST_F(ReductionOutputsTest, QuietRunsSayNothingAndTheReportIsUnchanged) {
   EXPECT_EQ(read("report.txt"), plain);
 }
 
-TEST_F(ReductionOutputsTest, AnOutputThatCannotBeWrittenFailsTheRunAndSparesTheOther) {
+TEST_F(ReductionOutputsTest, AnOutputThatCannotBeCreatedFailsTheRunBeforeAnythingIsWritten) {
   write("data.txt", kWorkedExample);
   std::string errors;
   EXPECT_EQ(run({"--quiet", "--reduced", "no/such/folder/r.txt", "--deletions", "d.tsv"},
                 "data.txt", errors),
             kExitReportFailed);
-  EXPECT_NE(errors.find("no/such/folder/r.txt"), std::string::npos) << errors;
-  EXPECT_NE(read("d.tsv").find("7\tEps\tC\t1\tAlpha\tno\t1,4\n"), std::string::npos);
+  EXPECT_EQ(errors,
+            "qelta3: File no/such/folder/r.txt cannot be created (no/such/folder/r.txt: No such "
+            "file or directory)\n");
+  EXPECT_FALSE(std::filesystem::exists("d.tsv"));
+  EXPECT_FALSE(std::filesystem::exists("report.txt"));
 }
 
 TEST_F(ReductionOutputsTest, NeverWrittenOverTheDataFileTheReportOrAnotherOutput) {
