@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/break_message.h"
 #include "app/command_line.h"
 #include "app/data_file_check.h"
 #include "app/outputs.h"
@@ -113,16 +114,22 @@ CommandLineEntry::CommandLineEntry(const RunOptions& options, CommandLineConsole
     : options_(options),
       console_(console),
       errors_(errors),
+      errorsOnTerminal_(errorsOnTerminal),
       showProgress_(errorsOnTerminal && !options.quiet),
       outputs_(options_) {}
 
+void CommandLineEntry::tellOnBreak(ReportAtBreak state) const {
+  // On a terminal the break key's "^C" stands where the cursor was, perhaps on the progress
+  // line.
+  std::string prefix(errorsOnTerminal_ ? 1 : 0, '\n');
+  prefix.append(kMessagePrefix);
+  qelta::tellOnBreak(BreakMessageStream::StandardError, prefix, state, options_.reportFileName);
+}
+
 std::optional<int> CommandLineEntry::openFiles(AnalysisContext& context) {
+  tellOnBreak(ReportAtBreak::NoneWritten);
   const std::string& data = options_.dataFileName;
-  if (!context.dataFile.open(data)) {
-    const bool notRegular = context.dataFile.openFailure() == DataFile::OpenFailure::NotRegularFile;
-    return refuse("File " + data + (notRegular ? " is not a regular file" : " does not exist"),
-                  kExitUsage);
-  }
+  if (!context.dataFile.open(data)) return refuse(dataFileOpenFailure(context, data), kExitUsage);
   // A NEXUS or TNT file is read whole by the check, with the read options applied.
   context.readOptions = options_.readOptions;
   const std::string why = dataFileRefusal(context);
@@ -167,7 +174,8 @@ std::optional<int> CommandLineEntry::claimOutputs(AnalysisContext& context) {
     }
   }
   context.treatment = MultistateTreatment::NotAsked;
-  if (report != kStandardOutputName && reportNameTaken(report) && !options_.force) {
+  const bool taken = report != kStandardOutputName && reportNameTaken(report);
+  if (taken && !options_.force) {
     return refuse("File " + report + " already exists (--force replaces it)", kExitUsage);
   }
   // Without --force a report that appears at the name while the run goes on is kept too.
@@ -177,6 +185,9 @@ std::optional<int> CommandLineEntry::claimOutputs(AnalysisContext& context) {
                   namesAFolder(report) ? kExitUsage : kExitReportFailed);
   }
   context.reportFileName = report;
+  tellOnBreak(!context.reportFile.replacesByRename() ? ReportAtBreak::Incomplete
+              : taken                                ? ReportAtBreak::LeftAsItWas
+                                                     : ReportAtBreak::NoneWritten);
   std::string failed;
   std::string why;
   if (!outputs_.claim(failed, why)) {
@@ -261,6 +272,7 @@ int CommandLineEntry::finish(AnalysisContext& context) {
         "Error writing OUTPUT file " + context.reportFileName + " - the report is incomplete",
         kExitReportFailed);
   }
+  tellOnBreak(ReportAtBreak::Written);
   return outputs_.commit(errors_) ? kExitCompleted : kExitReportFailed;
 }
 

@@ -13,6 +13,7 @@
 namespace qelta {
 
 std::optional<int> DialogueEntry::openFiles(AnalysisContext& context) {
+  tellOnBreak(context, ReportAtBreak::NoneWritten);
   showBanner(context);
   if (!openDataFile(context) || !createReportFile(context)) return kExitAbandoned;
   return std::nullopt;
@@ -57,6 +58,7 @@ int DialogueEntry::finish(AnalysisContext& context) {
                                         " - the report is incomplete");
     return kExitReportFailed;
   }
+  tellOnBreak(context, ReportAtBreak::Written);
   showRunFinished(context);
   return kExitCompleted;
 }

@@ -122,6 +122,9 @@ TEST_F(BinaryTest, PromptIsOutBeforeTheWaitThatTheBreakKeyEnds) {
   EXPECT_TRUE(shown) << read("out.txt");
   ASSERT_TRUE(WIFEXITED(wait));
   EXPECT_EQ(WEXITSTATUS(wait), 255);
+  EXPECT_TRUE(
+      read("out.txt").ends_with("Enter Input File Name: \nRun broken off: no report written\n"))
+      << read("out.txt");
 }
 
 }  // namespace
