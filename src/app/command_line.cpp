@@ -101,11 +101,11 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       ->check(decimalIn(0, std::numeric_limits<std::uint64_t>::max()))
       ->type_name("N");
   std::string gaps;
-  app.add_option(
-         "--gaps", gaps,
-         "Gaps as the symbol \"-\", neither state nor missing (default), or as missing entries")
-      ->check(oneOf({"symbol", "missing"}))
-      ->type_name("symbol|missing");
+  app.add_option("--gaps", gaps,
+                 "Gaps as the symbol \"-\", neither state nor missing (default), as missing "
+                 "entries, or as one more state (default when the data file declares it)")
+      ->check(oneOf({"symbol", "missing", "state"}))
+      ->type_name("symbol|missing|state");
   std::string polymorphisms;
   app.add_option("--polymorphisms", polymorphisms,
                  "Polymorphic and uncertain cells as they are (default) or as missing entries")
@@ -145,6 +145,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
           },
           ""))
       ->type_name("FILE.tsv");
+  app.add_option("--keep", options.keep,
+                 "Never delete these taxa: names or numbers, comma-separated; may be repeated")
+      ->delimiter(',')
+      ->allow_extra_args(false)
+      ->take_all()
+      ->type_name("TAXA");
   app.add_flag("--quiet", options.quiet, "No progress on standard error");
   app.footer(
       "Exit status: 0 done; 1 the report or another output could not be written whole, the\n"
@@ -206,7 +212,11 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (!replicates.empty()) options.replicates = static_cast<std::uint32_t>(*decimal(replicates));
   if (!seed.empty()) options.seed = decimal(seed);
   options.readOptions.gapsAsMissing = gaps == "missing";
+  options.readOptions.gapsAsState = gaps == "state";
+  options.gapsGiven = !gaps.empty();
   options.readOptions.polymorphismsAsMissing = polymorphisms == "missing";
+  options.polymorphismsGiven = !polymorphisms.empty();
+  options.arguments = arguments;
   parsed.action = CommandLineAction::Run;
   return parsed;
 }

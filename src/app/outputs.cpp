@@ -45,7 +45,7 @@ class OutputWriter {
 // The reduced matrix and the table of deletions, decided on the run's last table.
 void writeReductionOutputs(const AnalysisContext& context, const RunOptions& options,
                            OutputWriter& out, std::ostream& errors) {
-  const TaxonReduction reduction = reduceTaxa(lastEquivalenceTable(context));
+  const TaxonReduction reduction = reduceRunTaxa(context);
   if (!options.quiet) errors << reductionSummary(reduction) << '\n';
   if (!options.reducedFileName.empty()) {
     std::string why;

@@ -15,6 +15,7 @@
 #include "app/command_line_entry.h"
 #include "app/dialogue.h"
 #include "app/dialogue_entry.h"
+#include "app/version.h"
 #include "console/break_key.h"
 #include "equivalence/equivalence_table.h"
 #include "matrix/analysis_context.h"
@@ -25,6 +26,7 @@
 #include "missing/dispersion.h"
 #include "missing/randomisation.h"
 #include "recode/recoding.h"
+#include "reduction/closing_section.h"
 
 namespace qelta {
 
@@ -42,6 +44,7 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
     return entry.runFailed(context, why);
   }
   context.dataFile.close();
+  if (const auto status = entry.takeKeptTaxa(context)) return *status;
   if (entry.keepsMatrixAsRead()) context.matrixAsRead = context.matrix;
 
   listMatrix(context);
@@ -70,6 +73,7 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
   // A report that can no longer be written is not worth a randomisation test.
   if (!report.good()) return entry.reportFailed(context);
   if (context.randomisationAnswer == 'y') entry.testByRandomisation(context);
+  writeClosingSection(context);
 
   if (!report.close()) return entry.reportFailed(context);
   return entry.finish(context);
@@ -91,6 +95,7 @@ int runSequence(AnalysisContext& context, RunEntry& entry) {
 int runAnalysis(Console& console, Clock& clock) {
   // The context holds the whole matrix; it lives on the heap rather than the stack.
   auto context = std::make_unique<AnalysisContext>(console, clock);
+  context->run.version = kQeltaVersion;
   DialogueEntry entry;
   return runSequence(*context, entry);
 }
@@ -99,6 +104,7 @@ int runAnalysis(const RunOptions& options, Clock& clock, std::ostream& errors,
                 bool errorsOnTerminal) {
   CommandLineConsole console;
   auto context = std::make_unique<AnalysisContext>(console, clock);
+  context->run.version = kQeltaVersion;
   CommandLineEntry entry(options, console, errors, errorsOnTerminal);
   return runSequence(*context, entry);
 }

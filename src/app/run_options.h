@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "matrix/character_matrix.h"
 #include "matrix/matrix_description.h"
@@ -32,6 +33,14 @@ struct RunOptions {
   unsigned threads = 0;
   bool quiet = false;
   ReadOptions readOptions;
+  // Whether --gaps and --polymorphisms were given; without --gaps the data file may declare
+  // gaps a state.
+  bool gapsGiven = false;
+  bool polymorphismsGiven = false;
+  // The taxa --keep names, by name or number, as given.
+  std::vector<std::string> keep;
+  // The arguments the options were read from, for the report.
+  std::vector<std::string> arguments;
   // Empty: no JSON; "-": the standard output.
   std::string jsonFileName;
   // Empty: no picture; "-": the standard output.

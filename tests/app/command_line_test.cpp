@@ -23,6 +23,9 @@ std::string describe(const RunOptions& o) {
   if (o.seed) text += " seed=" + std::to_string(*o.seed);
   if (o.quiet) text += " quiet";
   if (o.readOptions.gapsAsMissing) text += " gaps-missing";
+  if (o.readOptions.gapsAsState) text += " gaps-state";
+  if (o.gapsGiven) text += " gaps-given";
+  for (const std::string& taxon : o.keep) text += " keep=" + taxon;
   if (o.readOptions.polymorphismsAsMissing) text += " polymorphisms-missing";
   if (!o.jsonFileName.empty()) text += " json=" + o.jsonFileName;
   return text;
@@ -54,9 +57,13 @@ TEST(CommandLineTest, ReadsEveryOptionInEitherSpelling) {
       {{"--seed", "010", "d.txt", "r.txt"}, "data=d.txt report=r.txt replicates=999 seed=10"},
       {{"--quiet", "d.txt", "r.txt"}, "data=d.txt report=r.txt replicates=999 quiet"},
       {{"--gaps", "missing", "--polymorphisms=missing", "d.txt", "r.txt"},
-       "data=d.txt report=r.txt replicates=999 gaps-missing polymorphisms-missing"},
+       "data=d.txt report=r.txt replicates=999 gaps-missing gaps-given polymorphisms-missing"},
       {{"--gaps=symbol", "--polymorphisms", "symbol", "d.txt", "r.txt"},
-       "data=d.txt report=r.txt replicates=999"},
+       "data=d.txt report=r.txt replicates=999 gaps-given"},
+      {{"--gaps", "state", "d.txt", "r.txt"},
+       "data=d.txt report=r.txt replicates=999 gaps-state gaps-given"},
+      {{"--keep", "1,Alpha", "d.txt", "--keep=Beta gamma", "r.txt"},
+       "data=d.txt report=r.txt replicates=999 keep=1 keep=Alpha keep=Beta gamma"},
       {{"--json", "out.json", "d.txt", "-"}, "data=d.txt report=- replicates=999 json=out.json"},
       {{"--json=-", "d.txt", "r.txt"}, "data=d.txt report=r.txt replicates=999 json=-"},
       {{"--", "-d.txt", "--force"}, "data=-d.txt report=--force replicates=999"},
@@ -98,7 +105,9 @@ TEST(CommandLineTest, RefusesWhatItCannotRunAndSaysWhy) {
        "--seed: a whole number from 0 to 18446744073709551615 expected, not \"0x10\""},
       {{"--treatment", "foo", "d.txt", "r.txt"},
        "--treatment: ordered|unordered|mixed expected, not \"foo\""},
-      {{"--gaps", "none", "d.txt", "r.txt"}, "--gaps: symbol|missing expected, not \"none\""},
+      {{"--gaps", "none", "d.txt", "r.txt"},
+       "--gaps: symbol|missing|state expected, not \"none\""},
+      {{"--keep", "d.txt", "r.txt"}, "REPORT is required"},
       {{"--polymorphisms=Missing", "d.txt", "r.txt"},
        "--polymorphisms: symbol|missing expected, not \"Missing\""},
       {{"--json", "", "d.txt", "r.txt"}, "--json: a file name expected"},
@@ -127,7 +136,7 @@ TEST(CommandLineTest, HelpAndVersionNeedNoOperands) {
         << parsed.text;
     for (const char* option :
          {"--force", "--treatment", "--randomise", "--no-randomise", "--replicates", "--seed",
-          "--gaps", "--polymorphisms", "--json", "--quiet", "--plot", "--reduced", "--deletions",
+          "--gaps", "--polymorphisms", "--keep", "--json", "--quiet", "--plot", "--reduced", "--deletions",
           "--version", "Exit status"}) {
       EXPECT_NE(parsed.text.find(option), std::string::npos) << option;
     }
@@ -151,6 +160,7 @@ TEST(CommandLineTest, TheManualPageHasTheVersionEveryOptionAndEveryExitStatus) {
                              R"(\-\-replicates)",
                              R"(\-\-seed)",
                              R"(\-\-gaps)",
+                             R"(\-\-keep)",
                              R"(\-\-polymorphisms)",
                              R"(\-\-json)",
                              R"(\-\-reduced)",

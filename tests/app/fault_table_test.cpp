@@ -37,7 +37,9 @@ using testing::TempDir;
 const std::string kData = "3 4 Faults\r\nA 0120\r\nB 01?0\r\nC 0110\r\n";
 const std::string kOldReport = "last week's report\r\n";
 constexpr std::string_view kHeader = "QELTA3 : Safe Taxonomic Reduction for data.txt ";
-constexpr std::string_view kKeyEnd = "! - Taxon has no informative data\r\n";
+// The closing rule of the report's last section.
+constexpr std::string_view kReportEnd =
+    "==============================================================\r\n";
 constexpr uid_t kNobody = 65534;
 
 // Larger than two blocks of the reader, with its "2" in the first cell: the multistate question
@@ -576,7 +578,7 @@ TEST_P(FaultTableTest, EndsAsExpectedAndLosesNothing) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(report, ignored)));
         const std::string written = TempDir::read(report.string());
         EXPECT_TRUE(written.starts_with(kHeader)) << written;
-        EXPECT_TRUE(written.ends_with(kKeyEnd) || written.ends_with(")\r\n\r\n")) << written;
+        EXPECT_TRUE(written.ends_with(kReportEnd)) << written;
         break;
       }
       case ReportAfter::Absent:
@@ -605,7 +607,7 @@ TEST(FaultTable, AFifoWithAReaderGetsTheWholeReport) {
   }
   close(reader);
   EXPECT_TRUE(received.starts_with(kHeader)) << received;
-  EXPECT_TRUE(received.ends_with(kKeyEnd)) << received;
+  EXPECT_TRUE(received.ends_with(kReportEnd)) << received;
   EXPECT_TRUE(fs::is_fifo(fifo));
   EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
 }
