@@ -4,12 +4,15 @@
 
 #include "app/run.h"
 #include "console/standard_console.h"
+#include "platform/process.h"
 
 int main(int argc, char** argv) {
+  qelta::prepareStandardStreams();
   qelta::SystemClock clock;
-  if (argc <= 1) {
+  const std::vector<std::string> arguments = qelta::commandLineArguments(argc, argv);
+  if (arguments.empty()) {
     auto console = qelta::makeStandardConsole();
     return qelta::runAnalysis(*console, clock);
   }
-  return qelta::runCommandLine({argv + 1, argv + argc}, clock, std::cout, std::cerr);
+  return qelta::runCommandLine(arguments, clock, std::cout, std::cerr);
 }

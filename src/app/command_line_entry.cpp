@@ -144,14 +144,19 @@ std::optional<int> CommandLineEntry::openFiles(AnalysisContext& context) {
   for (const std::string& warning : context.description.warnings) {
     errors_ << kMessagePrefix << warning << '\n';
   }
+  nameOutputsFromPrefix(options_, context.description.format);
   context.dataFileName = data;
   RunFacts& run = context.run;
   run.startedByDialogue = false;
   run.arguments = options_.arguments;
+  const auto given = [&](const char* name) {
+    const auto& names = options_.givenOptions;
+    return std::find(names.begin(), names.end(), name) != names.end() ? ChoiceSource::Option
+                                                                      : ChoiceSource::Default;
+  };
   run.treatmentSource = options_.treatment ? ChoiceSource::Option : ChoiceSource::Default;
-  run.gapSource = options_.gapsGiven ? ChoiceSource::Option : ChoiceSource::Default;
-  run.polymorphismSource =
-      options_.polymorphismsGiven ? ChoiceSource::Option : ChoiceSource::Default;
+  run.gapSource = given("--gaps");
+  run.polymorphismSource = given("--polymorphisms");
   context.replicates = options_.replicates;
   context.threads = options_.threads;
   context.seed = options_.seed ? *options_.seed : context.clock.seed();
@@ -190,7 +195,27 @@ std::optional<int> CommandLineEntry::openFiles(AnalysisContext& context) {
 
 bool CommandLineEntry::readMatrix(AnalysisContext& context) {
   CommandLineQuestions questions(context, options_, console_, errors_);
-  return qelta::readMatrix(context, questions);
+  if (!qelta::readMatrix(context, questions)) return false;
+  warnOfNoEffect(context);
+  return true;
+}
+
+void CommandLineEntry::warnOfNoEffect(const AnalysisContext& context) {
+  const auto given = [&](std::string_view name) {
+    return std::find(options_.givenOptions.begin(), options_.givenOptions.end(), name) !=
+           options_.givenOptions.end();
+  };
+  const auto warn = [&](std::string_view text) {
+    errors_ << kMessagePrefix << kWarningPrefix << text << '\n';
+  };
+  if (given("--treatment") && context.treatment == MultistateTreatment::NotAsked) {
+    warn("--treatment has no effect: the matrix has no third state");
+  }
+  const MatrixDescription& description = context.description;
+  if (given("--polymorphisms") && description.cellSets.empty() &&
+      !description.cellSetsReadAsMissing) {
+    warn("--polymorphisms has no effect: the matrix has no polymorphic or uncertain cells");
+  }
 }
 std::optional<int> CommandLineEntry::takeKeptTaxa(AnalysisContext& context) {
   std::vector<std::uint16_t> kept;

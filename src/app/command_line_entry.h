@@ -29,8 +29,11 @@ class CommandLineEntry final : public RunEntry {
  private:
   // Tells `message` on standard error and gives `status`.
   int refuse(const std::string& message, int status);
+  // Tells of the options given that the matrix read made pointless.
+  void warnOfNoEffect(const AnalysisContext& context);
 
-  const RunOptions& options_;
+  // A copy: the outputs named from a prefix are named once the data file's format is known.
+  RunOptions options_;
   CommandLineConsole& console_;
   std::ostream& errors_;
   bool showProgress_;

@@ -12,6 +12,14 @@ std::string dataFileRefusal(AnalysisContext& context) {
   return checkDataFile(context).value_or("");
 }
 
+std::string dataFileReadFailure(const AnalysisContext& context) {
+  if (context.dataFile.readFailed()) return "File " + context.dataFileName + " cannot be read";
+  if (context.dataFile.changedWhileRead()) {
+    return "File " + context.dataFileName + " changed while it was read";
+  }
+  return {};
+}
+
 bool isTheDataFile(const AnalysisContext& context, const std::string& name) {
   // The file held open counts too, should its name have been moved since it was opened.
   if (context.dataFile.isFile(name)) return true;

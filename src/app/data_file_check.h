@@ -11,6 +11,10 @@ struct AnalysisContext;
 // can be read; else why not, in the words the user is shown.
 std::string dataFileRefusal(AnalysisContext& context);
 
+// After the matrix is read: why the data file could not be read whole ("File NAME cannot be
+// read", "File NAME changed while it was read"), or nothing. The run then ends with status 1.
+std::string dataFileReadFailure(const AnalysisContext& context);
+
 // True when `name` names the data file of the run (under whatever name), which no report may
 // replace.
 bool isTheDataFile(const AnalysisContext& context, const std::string& name);

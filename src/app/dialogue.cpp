@@ -145,14 +145,6 @@ bool openDataFile(AnalysisContext& context) {
   }
 }
 
-std::string dataFileReadFailure(const AnalysisContext& context) {
-  if (context.dataFile.readFailed()) return "File " + context.dataFileName + " cannot be read";
-  if (context.dataFile.changedWhileRead()) {
-    return "File " + context.dataFileName + " changed while it was read";
-  }
-  return {};
-}
-
 bool createReportFile(AnalysisContext& context) {
   Console& console = context.console;
   context.treatment = MultistateTreatment::NotAsked;

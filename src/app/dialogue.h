@@ -18,9 +18,6 @@ void clearPromptArea(AnalysisContext& context);
 
 // Asks for data file names until one opens, its counts are usable and its rows are complete.
 bool openDataFile(AnalysisContext& context);
-// After the matrix is read: why the data file could not be read whole ("File NAME cannot be
-// read", "File NAME changed while it was read"), or nothing. The run then ends with status 1.
-std::string dataFileReadFailure(const AnalysisContext& context);
 // Asks for report file names until one is created (or replaced after the user agrees).
 bool createReportFile(AnalysisContext& context);
 // The multistate question: 1, 2 or 3, or nothing when input ended.

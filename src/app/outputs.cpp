@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/version.h"
 #include "matrix/analysis_context.h"
@@ -46,7 +47,7 @@ class OutputWriter {
 void writeReductionOutputs(const AnalysisContext& context, const RunOptions& options,
                            OutputWriter& out, std::ostream& errors) {
   const TaxonReduction reduction = reduceRunTaxa(context);
-  if (!options.quiet) errors << reductionSummary(reduction) << '\n';
+  if (!options.quiet) errors << "qelta3: " << reductionSummary(reduction) << '\n';
   if (!options.reducedFileName.empty()) {
     std::string why;
     const CharacterMatrix& asRead = context.matrixAsRead ? *context.matrixAsRead : context.matrix;
@@ -65,6 +66,24 @@ void writeReductionOutputs(const AnalysisContext& context, const RunOptions& opt
 }
 
 }  // namespace
+
+void nameOutputsFromPrefix(RunOptions& options, DataFormat format) {
+  if (options.prefix.empty()) return;
+  const char* const reducedExtension = format == DataFormat::Nexus ? ".reduced.nex"
+                                       : format == DataFormat::Tnt ? ".reduced.tnt"
+                                                                   : ".reduced.txt";
+  // One row per output; an output that exists only with another option (input trees, say)
+  // belongs here too, with its own condition.
+  const std::pair<std::string*, const char*> outputs[] = {
+      {&options.jsonFileName, ".json"},
+      {&options.plotFileName, ".svg"},
+      {&options.reducedFileName, reducedExtension},
+      {&options.deletionsFileName, ".deletions.tsv"},
+  };
+  for (const auto& [name, suffix] : outputs) {
+    if (name->empty()) *name = options.prefix + suffix;
+  }
+}
 
 std::vector<std::string> requestedOutputNames(const RunOptions& options) {
   std::vector<std::string> names;

@@ -11,6 +11,11 @@ namespace qelta {
 
 struct AnalysisContext;
 
+// With a prefix P, names each output its own option left unnamed: P.json, P.svg, the reduced
+// matrix with the extension of the data file's format, P.deletions.tsv. The report is named by
+// the command line itself (P.report.txt), before the data file is known.
+void nameOutputsFromPrefix(RunOptions& options, DataFormat format);
+
 // The files the extra outputs asked for will be written to (the standard output left out).
 std::vector<std::string> requestedOutputNames(const RunOptions& options);
 

@@ -16,6 +16,8 @@ namespace qelta {
 // The file name that stands for the standard output.
 inline constexpr const char* kStandardOutputName = "-";
 
+inline constexpr unsigned kMaxThreads = 1024;
+
 struct RunOptions {
   std::string dataFileName;
   std::string reportFileName;
@@ -28,18 +30,13 @@ struct RunOptions {
   std::uint32_t replicates = kDefaultReplicates;
   // Unset: taken from the clock and told on standard error.
   std::optional<std::uint64_t> seed;
-  // Threads of the randomisation test, 0 for every core. Not an option: the report is the same
-  // with any number, so the command line leaves it to the machine; tests set it.
+  // Threads of the randomisation test, 0 for every core; the report is the same with any number.
   unsigned threads = 0;
   bool quiet = false;
   ReadOptions readOptions;
-  // Whether --gaps and --polymorphisms were given; without --gaps the data file may declare
-  // gaps a state.
-  bool gapsGiven = false;
-  bool polymorphismsGiven = false;
   // The taxa --keep names, by name or number, as given.
   std::vector<std::string> keep;
-  // The arguments the options were read from, for the report.
+  // The arguments the options were read from, as given, for the report.
   std::vector<std::string> arguments;
   // Empty: no JSON; "-": the standard output.
   std::string jsonFileName;
@@ -49,6 +46,11 @@ struct RunOptions {
   // taxa. Empty: not written; "-": the standard output.
   std::string reducedFileName;
   std::string deletionsFileName;
+  // Non-empty: every output not named by its own option is named from it (outputs.h).
+  std::string prefix;
+  // The options given, each by its last name in the table ("--help", "--seed"), for the
+  // warnings about options that change nothing.
+  std::vector<std::string> givenOptions;
 };
 
 }  // namespace qelta

@@ -7,13 +7,16 @@
 // other, not signals that end the program. An exception that escapes a thread (memory running
 // out in a worker, say) ends the program with the terminal restored and no temporary file left:
 // out of memory (a thread that cannot be started too) with a message and status 1.
+// Each system provides all of it in break_key_<os>.cpp: POSIX through sigaction, Windows
+// through a console control handler for Control-C, Control-Break and the closing console.
 #pragma once
-
-#include <termios.h>
 
 #include <string_view>
 
 namespace qelta {
+
+// The terminal settings the system keeps for a terminal (termios, console modes).
+struct TerminalSettings;
 
 inline constexpr int kBreakExitStatus = 255;
 
@@ -24,7 +27,8 @@ void installBreakKey();
 // `settings` is given, terminal settings restored on `inputFd`. Done when a signal ends the
 // program and at exit, and before a stop (it is kept then, for the next stop or end); bytes
 // longer than the room kept for them are cut.
-void setTerminalRestore(int outputFd, std::string_view bytes, int inputFd, const termios* settings);
+void setTerminalRestore(int outputFd, std::string_view bytes, int inputFd,
+                        const TerminalSettings* settings);
 // Restores the terminal now, if a restore is set, and forgets it.
 void restoreTerminal();
 

@@ -4,16 +4,9 @@
 // in the model and the model drawn.
 #include "console/terminal_console.h"
 
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "console/break_key.h"
-#include "console/screen_signals.h"
-#include "platform/write_all.h"
 
 namespace qelta {
 
@@ -36,12 +29,14 @@ std::size_t at(int column, int row) {
 
 }  // namespace
 
-TerminalConsole::TerminalConsole(int input, int output) : input_(input), output_(output) {
+TerminalConsole::TerminalConsole(int input, int output)
+    : TerminalConsole(openTerminalDevice(input, output)) {}
+
+TerminalConsole::TerminalConsole(std::unique_ptr<TerminalDevice> device)
+    : device_(std::move(device)) {
   shown_.fill(kUnknownCell);
   pending_.reserve(4096);
   model_.setScrollObserver(this);
-  installScreenSignals();
-  haveSettings_ = tcgetattr(input_, &saved_) == 0;
   enterTerminalMode();
   fitToWindow();
 }
@@ -49,19 +44,11 @@ TerminalConsole::TerminalConsole(int input, int output) : input_(input), output_
 TerminalConsole::~TerminalConsole() {
   draw();
   flush();
-  restoreTerminal();
+  device_->restore();
 }
 
 void TerminalConsole::enterTerminalMode() {
-  if (haveSettings_) {
-    termios settings = saved_;
-    settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
-    settings.c_lflag |= ISIG;
-    settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
-    settings.c_cc[VMIN] = 1;
-    settings.c_cc[VTIME] = 0;
-    tcsetattr(input_, TCSANOW, &settings);
-  }
+  device_->enterKeyMode();
   setRestore();
 }
 
@@ -69,11 +56,11 @@ void TerminalConsole::enterTerminalMode() {
 void TerminalConsole::setRestore() {
   const std::string bytes =
       "\x1b[0m\x1b[r\x1b[?25h\x1b[" + std::to_string(model_.rows()) + ";1H\r\n";
-  setTerminalRestore(output_, bytes, input_, haveSettings_ ? &saved_ : nullptr);
+  device_->setRestore(bytes);
 }
 
 void TerminalConsole::takeSignals() {
-  if (screenSignalsPending()) actOn(takeScreenSignals());
+  if (device_->changesPending()) actOn(device_->takeChanges());
 }
 
 void TerminalConsole::actOn(const ScreenSignals& signals) {
@@ -83,10 +70,11 @@ void TerminalConsole::actOn(const ScreenSignals& signals) {
 }
 
 void TerminalConsole::fitToWindow() {
-  winsize size{};
-  if (ioctl(output_, TIOCGWINSZ, &size) == 0 && size.ws_col != 0 && size.ws_row != 0) {
-    windowColumns_ = size.ws_col;
-    windowRows_ = size.ws_row;
+  int columns = 0;
+  int rows = 0;
+  if (device_->windowSize(columns, rows)) {
+    windowColumns_ = columns;
+    windowRows_ = rows;
   }
   fits_ = windowColumns_ >= kScreenColumns && windowRows_ >= kFewestScreenRows;
   if (!fits_) {
@@ -217,27 +205,18 @@ LineStatus TerminalConsole::readLine(std::string& line, std::size_t keep) {
 int TerminalConsole::nextTypedByte() {
   while (typedStart_ == typedEnd_) {
     takeSignals();
-    pollfd waits[2] = {{input_, POLLIN, 0}, {screenSignalDescriptor(), POLLIN, 0}};
-    const nfds_t count = waits[1].fd >= 0 ? 2 : 1;
-    int ready;
-    {
-      BreakableWait wait;
-      ready = poll(waits, count, -1);
+    std::size_t got = 0;
+    switch (device_->waitForKeys(typed_.data(), typed_.size(), got)) {
+      case TerminalDevice::Wait::Typed:
+        typedStart_ = 0;
+        typedEnd_ = got;
+        break;
+      case TerminalDevice::Wait::Changed:
+        actOn(device_->takeChanges());
+        break;
+      case TerminalDevice::Wait::Ended:
+        return -1;
     }
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) return -1;
-    // The wake-up pipe is drained whatever the flags say, or the wait would never block again.
-    if (count == 2 && waits[1].revents != 0) actOn(takeScreenSignals());
-    if (waits[0].revents == 0) continue;
-    ssize_t bytes;
-    {
-      BreakableWait wait;
-      bytes = ::read(input_, typed_.data(), typed_.size());
-    }
-    if (bytes < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (bytes <= 0) return -1;
-    typedStart_ = 0;
-    typedEnd_ = static_cast<std::size_t>(bytes);
   }
   return static_cast<unsigned char>(typed_[typedStart_++]);
 }
@@ -499,7 +478,7 @@ void TerminalConsole::setMargins(int top, int bottom) {
 
 void TerminalConsole::flush() {
   // A terminal that has gone away takes nothing more; the run goes on regardless.
-  writeAll(output_, pending_.data(), pending_.size());
+  device_->send(pending_);
   pending_.clear();
 }
 

@@ -5,14 +5,13 @@
 // so a window size change or a stop and continue redraws everything, the answer included.
 #pragma once
 
-#include <termios.h>
-
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "console/screen_model.h"
-#include "console/screen_signals.h"
+#include "console/terminal_device.h"
 #include "platform/console.h"
 
 namespace qelta {
@@ -21,6 +20,7 @@ class TerminalConsole final : public Console, private ScreenModel::ScrollObserve
  public:
   // `input` and `output` are the terminal's file descriptors.
   TerminalConsole(int input, int output);
+  explicit TerminalConsole(std::unique_ptr<TerminalDevice> device);
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
@@ -80,10 +80,7 @@ class TerminalConsole final : public Console, private ScreenModel::ScrollObserve
   void showAnswer(std::size_t from, std::size_t vacated);
   void placeAnswerCursor();
 
-  int input_;
-  int output_;
-  termios saved_{};
-  bool haveSettings_ = false;
+  std::unique_ptr<TerminalDevice> device_;
   ScreenModel model_;
   int windowColumns_ = kScreenColumns;
   int windowRows_ = kScreenRows;

@@ -1,13 +1,18 @@
 // The table of taxonomic equivalents, one row per index taxon, and the key to its classes.
 #include "equivalence/equivalence_table.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "equivalence/classification.h"
 #include "equivalence/pair_engine.h"
+#include "equivalence/parallel_rows.h"
 #include "matrix/analysis_context.h"
+#include "platform/cores.h"
 
 namespace qelta {
 
@@ -90,18 +95,46 @@ void writeRow(ReportFile& report, const EquivalenceRow& row, int characterCount)
 }
 
 // Row i of the table: every j against index taxon i, in the order of j.
-void classifyRow(const AnalysisContext& context, const PairEngine& engine, int i,
-                 const MissingCensus& rowCensus, EquivalenceRow& row) {
+void classifyRow(const PairEngine& engine, PairEngine::RowWork& work,
+                 std::vector<PairEngine::RowPair>& pairs, int i, const MissingCensus& rowCensus,
+                 EquivalenceRow& row) {
   row.taxon = static_cast<std::uint16_t>(i);
   row.missing = rowCensus.missingPerTaxon[static_cast<std::size_t>(i)];
   row.equivalents.clear();
-  for (int j = 1; j <= context.taxonCount; ++j) {
-    if (j == i) continue;
-    const PairClassification pair = engine.classify(i, j);
-    if (pair.equivalenceClass == EquivalenceClass::NotEquivalent) continue;
-    row.equivalents.push_back({static_cast<std::uint16_t>(j), classLetter(pair.equivalenceClass),
-                               pair.sameNode, pair.noInformativeData});
+  engine.classifyRow(i, work, pairs);
+  row.equivalents.reserve(pairs.size());
+  for (const PairEngine::RowPair& pair : pairs) {
+    row.equivalents.push_back({static_cast<std::uint16_t>(pair.taxon),
+                               classLetter(pair.pair.equivalenceClass), pair.pair.sameNode,
+                               pair.pair.noInformativeData});
   }
+}
+
+// Below this many word operations a table is over before threads would have started.
+constexpr std::uint64_t kWorkWorthThreads = std::uint64_t{1} << 22;
+
+unsigned tableThreads(const AnalysisContext& context) {
+  if (context.threads != 0) return context.threads;
+  const std::uint64_t taxa = context.taxonCount;
+  const std::uint64_t words = (std::uint64_t{context.characterCount} + 63) / 64;
+  if (taxa * taxa * std::max<std::uint64_t>(words, 1) < kWorkWorthThreads) return 1;
+  return usableCores();
+}
+
+// The rows of the table made on the cores the run may use, handed to `take` in order.
+void classifyRows(const AnalysisContext& context, const MissingCensus& rowCensus,
+                  const TakeRow& take) {
+  const PairEngine engine(context);
+  const unsigned threads =
+      std::min<unsigned>(tableThreads(context), std::max<unsigned>(context.taxonCount, 1));
+  std::vector<PairEngine::RowWork> works(threads);
+  std::vector<std::vector<PairEngine::RowPair>> pairs(threads);
+  makeRowsInOrder(
+      context.taxonCount, threads,
+      [&](int i, unsigned worker, EquivalenceRow& row) {
+        classifyRow(engine, works[worker], pairs[worker], i, rowCensus, row);
+      },
+      take);
 }
 
 }  // namespace
@@ -111,25 +144,22 @@ void classifyRow(const AnalysisContext& context, const PairEngine& engine, int i
 EquivalenceTable reportEquivalents(AnalysisContext& context, const MissingCensus& rowCensus,
                                    std::size_t mostKept) {
   ReportFile& report = context.reportFile;
-  const PairEngine engine(context);
   EquivalenceTable table;
   table.reserve(context.taxonCount);
   std::size_t kept = 0;
   bool cut = false;
-  EquivalenceRow row;
   writeTableHead(report);
-  for (int i = 1; i <= context.taxonCount; ++i) {
-    classifyRow(context, engine, i, rowCensus, row);
+  classifyRows(context, rowCensus, [&](EquivalenceRow& row) {
     writeRow(report, row, context.characterCount);
-    if (cut) continue;
+    if (cut) return;
     kept += row.equivalents.size();
     if (kept > mostKept) {
       cut = true;
       table = EquivalenceTable{};
-      continue;
+      return;
     }
-    table.push_back(row);
-  }
+    table.push_back(std::move(row));
+  });
   writeTableEnd(report);
   if (cut) context.equivalenceTablesCut = true;
   return table;
@@ -137,11 +167,9 @@ EquivalenceTable reportEquivalents(AnalysisContext& context, const MissingCensus
 
 EquivalenceTable tabulateEquivalents(const AnalysisContext& context,
                                      const MissingCensus& rowCensus) {
-  const PairEngine engine(context);
-  EquivalenceTable table(context.taxonCount);
-  for (int i = 1; i <= context.taxonCount; ++i) {
-    classifyRow(context, engine, i, rowCensus, table[static_cast<std::size_t>(i - 1)]);
-  }
+  EquivalenceTable table;
+  table.reserve(context.taxonCount);
+  classifyRows(context, rowCensus, [&](EquivalenceRow& row) { table.push_back(std::move(row)); });
   return table;
 }
 

@@ -1,9 +1,25 @@
-// Word-wide pair comparison.
+// Word-wide pair comparison, and the "*" mark from rows of containment.
+//
+// Why containment decides the mark. Say taxon a contains taxon b when every cell known in b is
+// known in a and holds the same symbol there; every taxon contains itself. Take a pair (i, j)
+// of class B or C: it has no conflict and no character missing in i only, so every cell known
+// in j is known in i with the same symbol (i contains j), and the pair's shared known states are
+// exactly the cells known in j. Then, for a third taxon k, from the definitions of sameNodeTest:
+// - k agrees with the pair when, at every shared known state, k holds the same symbol, a "?"
+//   in k counting as a difference; that is, at every cell known in j, k is known and holds j's
+//   symbol: k contains j.
+// - An agreeing k makes the test fail when it holds a known state at a character where i holds
+//   "?" or another symbol; that is, when i does not contain k.
+// So the mark is due exactly when every third taxon that contains j is contained in i. Taxa i
+// and j both contain j and are both contained in i, so the condition may run over every taxon:
+// the set of taxa that contain j is a subset of the set of taxa that i contains.
 #include "equivalence/pair_engine.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
+#include <unordered_map>
 
 #include "matrix/analysis_context.h"
 
@@ -12,8 +28,19 @@ namespace qelta {
 namespace {
 
 constexpr std::size_t kWordBits = 64;
-// Enough bit planes to tell all 256 byte values apart.
-constexpr std::size_t kMaxPlanes = 8;
+constexpr std::size_t kBytesPerWord = 8;
+// Bit 0 of each of 8 bytes gathered into the low 8 bits of the top byte.
+constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
+constexpr std::uint64_t kGather = 0x0102040810204080ULL;
+
+std::uint64_t gatherBit(std::uint64_t bytes, std::size_t bit) {
+  return (((bytes >> bit) & kLowBits) * kGather) >> 56;
+}
+
+void setBit(std::vector<std::uint64_t>& bits, int taxon) {
+  const auto at = static_cast<std::size_t>(taxon - 1);
+  bits[at / kWordBits] |= std::uint64_t{1} << (at % kWordBits);
+}
 
 }  // namespace
 
@@ -21,12 +48,15 @@ PairEngine::PairEngine(const AnalysisContext& context)
     : context_(context),
       taxa_(context.taxonCount),
       words_((context.characterCount + kWordBits - 1) / kWordBits),
+      taxonWords_((taxa_ + kWordBits - 1) / kWordBits),
       known_(taxa_ * words_),
       hasMissing_(taxa_ + 1, false),
-      shared_(words_) {
+      sameCells_(taxa_ + 1, 0),
+      containersMade_(std::make_unique<std::once_flag[]>(taxa_ + 1)),
+      containers_(taxa_ + 1) {
   const CharacterMatrix& matrix = context.matrix;
   const int n = context.taxonCount;
-  const int m = context.characterCount;
+  const auto m = static_cast<std::size_t>(context.characterCount);
 
   // Codes 0, 1, 2, ... in order of first appearance; equal codes mean equal symbols.
   std::array<int, 256> code;
@@ -34,7 +64,7 @@ PairEngine::PairEngine(const AnalysisContext& context)
   int symbols = 0;
   for (int t = 1; t <= n; ++t) {
     const char* row = matrix.row(t);
-    for (int c = 0; c < m; ++c) {
+    for (std::size_t c = 0; c < m; ++c) {
       int& slot = code[static_cast<unsigned char>(row[c])];
       if (slot < 0) slot = symbols++;
     }
@@ -42,34 +72,86 @@ PairEngine::PairEngine(const AnalysisContext& context)
   planes_ = symbols > 1
                 ? static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(symbols - 1)))
                 : 0;
+  std::array<unsigned char, 256> codeByte{};
+  std::array<unsigned char, 256> knownByte{};
+  for (std::size_t s = 0; s < 256; ++s) {
+    codeByte[s] = static_cast<unsigned char>(std::max(code[s], 0));
+    knownByte[s] = static_cast<char>(s) != kMissing ? 1 : 0;
+  }
 
+  // The planes are made eight cells at a time: a byte per cell of code and of knownness, then
+  // each bit of eight bytes gathered by one multiplication. Cells beyond m read as code 0 and
+  // unknown in every taxon alike.
   plane_.assign(taxa_ * planes_ * words_, 0);
+  first_.assign(words_ == 0 ? 0 : taxa_ * (planes_ + 1), 0);
+  std::vector<unsigned char> codes(words_ * kWordBits, 0);
+  std::vector<unsigned char> knowns(words_ * kWordBits, 0);
   for (int t = 1; t <= n; ++t) {
     const char* row = matrix.row(t);
+    for (std::size_t c = 0; c < m; ++c) {
+      const auto symbol = static_cast<unsigned char>(row[c]);
+      codes[c] = codeByte[symbol];
+      knowns[c] = knownByte[symbol];
+    }
     Word* knownRow = known_.data() + (static_cast<std::size_t>(t - 1) * words_);
     Word* planeRow = plane_.data() + (static_cast<std::size_t>(t - 1) * planes_ * words_);
     for (std::size_t w = 0; w < words_; ++w) {
-      const std::size_t first = w * kWordBits;
-      const std::size_t last = std::min(first + kWordBits, static_cast<std::size_t>(m));
       Word knownBits = 0;
-      std::array<Word, kMaxPlanes> planeBits{};
-      for (std::size_t c = first; c < last; ++c) {
-        const std::size_t bit = c - first;
-        knownBits |= Word{row[c] != kMissing} << bit;
-        const auto value = static_cast<Word>(code[static_cast<unsigned char>(row[c])]);
-        for (std::size_t p = 0; p < planes_; ++p) planeBits[p] |= ((value >> p) & 1U) << bit;
+      std::array<Word, 8> planeBits{};
+      for (std::size_t b = 0; b < kBytesPerWord; ++b) {
+        const std::size_t at = w * kWordBits + b * kBytesPerWord;
+        std::uint64_t codeBytes = 0;
+        std::uint64_t knownBytes = 0;
+        std::memcpy(&codeBytes, codes.data() + at, kBytesPerWord);
+        std::memcpy(&knownBytes, knowns.data() + at, kBytesPerWord);
+        if constexpr (std::endian::native == std::endian::big) {
+          codeBytes = __builtin_bswap64(codeBytes);
+          knownBytes = __builtin_bswap64(knownBytes);
+        }
+        knownBits |= gatherBit(knownBytes, 0) << (b * kBytesPerWord);
+        for (std::size_t p = 0; p < planes_; ++p) {
+          planeBits[p] |= gatherBit(codeBytes, p) << (b * kBytesPerWord);
+        }
       }
       knownRow[w] = knownBits;
-      const Word inMatrix = last - first == kWordBits ? ~Word{0} : (Word{1} << (last - first)) - 1;
+      const std::size_t inWord = std::min(kWordBits, m - w * kWordBits);
+      const Word inMatrix = inWord == kWordBits ? ~Word{0} : (Word{1} << inWord) - 1;
       if (knownBits != inMatrix) hasMissing_[static_cast<std::size_t>(t)] = true;
       for (std::size_t p = 0; p < planes_; ++p) planeRow[w * planes_ + p] = planeBits[p];
     }
+    if (words_ != 0) {
+      Word* firstRow = first_.data() + (static_cast<std::size_t>(t - 1) * (planes_ + 1));
+      firstRow[0] = knownRow[0];
+      for (std::size_t p = 0; p < planes_; ++p) firstRow[1 + p] = planeRow[p];
+    }
+  }
+
+  // Taxa with the very same cells have the same planes; they share one row of containers.
+  const std::size_t planeWords = planes_ * words_;
+  std::unordered_map<std::uint64_t, std::vector<int>> byHash;
+  for (int t = 1; t <= n; ++t) {
+    const Word* mine = planes(t);
+    std::uint64_t hash = 0x9E3779B97F4A7C15ULL;
+    for (std::size_t w = 0; w < planeWords; ++w) {
+      hash = (hash ^ mine[w]) * 0xBF58476D1CE4E5B9ULL;
+      hash ^= hash >> 31;
+    }
+    std::vector<int>& alike = byHash[hash];
+    int same = t;
+    for (const int other : alike) {
+      if (std::equal(mine, mine + planeWords, planes(other))) {
+        same = other;
+        break;
+      }
+    }
+    if (same == t) alike.push_back(t);
+    sameCells_[static_cast<std::size_t>(t)] = same;
   }
 }
 
-// The class of (i, j) without its marks; a conflict ends the pair at once. j dissents from i
-// when it conflicts with i or is known where i is "?".
-EquivalenceClass PairEngine::baseClass(int i, int j, bool& dissents) const {
+PairEngine::~PairEngine() = default;
+
+EquivalenceClass PairEngine::baseClass(int i, int j) const {
   const Word* knownI = known(i);
   const Word* knownJ = known(j);
   const Word* planesI = planes(i);
@@ -78,13 +160,11 @@ EquivalenceClass PairEngine::baseClass(int i, int j, bool& dissents) const {
   Word missingInIndexOnly = 0;
   for (std::size_t w = 0; w < words_; ++w) {
     if ((knownI[w] & knownJ[w] & differ(planesI, planesJ, w)) != 0) {
-      dissents = true;
       return EquivalenceClass::NotEquivalent;
     }
     missingInOtherOnly |= knownI[w] & ~knownJ[w];
     missingInIndexOnly |= knownJ[w] & ~knownI[w];
   }
-  dissents = missingInIndexOnly != 0;
   if (missingInIndexOnly != 0) {
     return missingInOtherOnly != 0 ? EquivalenceClass::D : EquivalenceClass::E;
   }
@@ -94,38 +174,90 @@ EquivalenceClass PairEngine::baseClass(int i, int j, bool& dissents) const {
   return missingInOtherOnly != 0 ? EquivalenceClass::C : EquivalenceClass::B;
 }
 
-// Every pair of i classified, its dissenters gathered on the way. Cost: at most n x w x p word
-// operations per index taxon (w words, p bit planes), a conflict ending a pair early.
-void PairEngine::prepareIndex(int i) const {
-  if (preparedIndex_ == i) return;
-  preparedIndex_ = i;
-  classes_.assign(taxa_ + 1, EquivalenceClass::NotEquivalent);
-  dissenters_.clear();
+// Every k that contains `taxon`: known wherever it is known, with the same symbols. Cost: n
+// first-word tests and a comparison of the rows that pass.
+void PairEngine::buildContainers(int taxon, ContainerRow& row) const {
+  row.bits.assign(taxonWords_, 0);
+  const Word* knownT = known(taxon);
+  const Word* planesT = planes(taxon);
   for (int k = 1; k <= static_cast<int>(taxa_); ++k) {
-    if (k == i) continue;
-    bool dissents = false;
-    classes_[static_cast<std::size_t>(k)] = baseClass(i, k, dissents);
-    if (dissents) dissenters_.push_back(Dissenter{k});
+    if (words_ != 0) {
+      const Word* firstT = first(taxon);
+      const Word* firstK = first(k);
+      if ((firstT[0] & ~firstK[0]) != 0 || firstWordsConflict(firstT, firstK)) continue;
+    }
+    const Word* knownK = known(k);
+    const Word* planesK = planes(k);
+    bool contains = true;
+    for (std::size_t w = 0; w < words_ && contains; ++w) {
+      contains = (knownT[w] & ~knownK[w]) == 0 &&
+                 (knownT[w] & knownK[w] & differ(planesT, planesK, w)) == 0;
+    }
+    if (contains) setBit(row.bits, k);
+  }
+  row.firstWord = taxonWords_;
+  row.endWord = 0;
+  for (std::size_t w = 0; w < taxonWords_; ++w) {
+    if (row.bits[w] == 0) continue;
+    row.firstWord = std::min(row.firstWord, w);
+    row.endWord = w + 1;
   }
 }
 
-// The first words in which the dissenter differs from i, and where differences beyond them may
-// lie; a dissenter whose differences are few is read to its end once.
-void PairEngine::findDifferences(int i, Dissenter& dissenter) const {
-  dissenter.found = true;
-  dissenter.resumeAt = static_cast<std::uint32_t>(words_);
-  const Word* planesI = planes(i);
-  const Word* planesK = planes(dissenter.taxon);
-  for (std::size_t w = 0; w < words_; ++w) {
-    const Word bits = differ(planesI, planesK, w);
-    if (bits == 0) continue;
-    if (dissenter.listed == kListedWords) {
-      dissenter.resumeAt = static_cast<std::uint32_t>(w);
-      return;
+const PairEngine::ContainerRow& PairEngine::containers(int taxon) const {
+  const auto at = static_cast<std::size_t>(sameCells_[static_cast<std::size_t>(taxon)]);
+  std::call_once(containersMade_[at],
+                 [&] { buildContainers(static_cast<int>(at), containers_[at]); });
+  return containers_[at];
+}
+
+void PairEngine::classifyRow(int i, RowWork& work, std::vector<RowPair>& pairs) const {
+  pairs.clear();
+  work.marked.clear();
+  work.contained.assign(taxonWords_, 0);
+  setBit(work.contained, i);
+  const int n = static_cast<int>(taxa_);
+  const Word* firstI = words_ != 0 ? first(i) : nullptr;
+  for (int k = 1; k <= n; ++k) {
+    if (k == i) continue;
+    if (firstI != nullptr && firstWordsConflict(firstI, first(k))) continue;
+    const EquivalenceClass equivalenceClass = baseClass(i, k);
+    switch (equivalenceClass) {
+      case EquivalenceClass::NotEquivalent:
+        continue;
+      case EquivalenceClass::B:
+      case EquivalenceClass::C:
+        work.marked.push_back(pairs.size());
+        [[fallthrough]];
+      case EquivalenceClass::A:
+        setBit(work.contained, k);
+        break;
+      case EquivalenceClass::D:
+      case EquivalenceClass::E:
+        break;
     }
-    dissenter.at[dissenter.listed] = static_cast<std::uint32_t>(w);
-    dissenter.bits[dissenter.listed] = bits;
-    ++dissenter.listed;
+    pairs.push_back({k, {equivalenceClass, equivalenceClass == EquivalenceClass::A, false}});
+  }
+  if (work.marked.empty()) return;
+
+  // Taxa with the same cells have the same containers, so their answer is worked out once.
+  work.answeredFor.resize(taxa_ + 1, 0);
+  work.answer.resize(taxa_ + 1, false);
+  for (const std::size_t at : work.marked) {
+    RowPair& entry = pairs[at];
+    const int j = entry.taxon;
+    const auto same = static_cast<std::size_t>(sameCells_[static_cast<std::size_t>(j)]);
+    if (work.answeredFor[same] != i) {
+      const ContainerRow& row = containers(j);
+      bool subset = true;
+      for (std::size_t w = row.firstWord; w < row.endWord && subset; ++w) {
+        subset = (row.bits[w] & ~work.contained[w]) == 0;
+      }
+      work.answeredFor[same] = i;
+      work.answer[same] = subset;
+    }
+    entry.pair.sameNode = work.answer[same];
+    entry.pair.noInformativeData = noInformativeDataTest(context_, j);
   }
 }
 
@@ -154,51 +286,15 @@ PairCounts PairEngine::counts(int i, int j) const {
   return result;
 }
 
-// A third taxon that differs from i at none of the pair's shared known states agrees with the
-// pair; if it is also a dissenter of i, the mark is lost. Each dissenter is first tried at the
-// words listed for it, and read further only when those hold no shared state and it differs
-// from i beyond them.
-// Cost of the worst case: every one of up to n dissenters of i read to the last word, that is
-// n x w x p word operations for the pair and n^3 x w x p for a table of B and C pairs only. It
-// takes dissenters that differ from i in more than four words, all but the last of those words
-// lying where j holds "?"; see the README for its time at 1,000 x 2,000.
-bool PairEngine::sameNode(int i, int j) const {
-  prepareIndex(i);
-  const Word* knownI = known(i);
-  const Word* knownJ = known(j);
-  const Word* planesI = planes(i);
-  const Word* planesJ = planes(j);
-  for (std::size_t w = 0; w < words_; ++w) {
-    shared_[w] = knownI[w] & knownJ[w] & ~differ(planesI, planesJ, w);
-  }
-  for (Dissenter& dissenter : dissenters_) {
-    if (dissenter.taxon == j) continue;
-    if (!dissenter.found) findDifferences(i, dissenter);
-    bool disagrees = false;
-    for (std::uint32_t listed = 0; listed < dissenter.listed && !disagrees; ++listed) {
-      disagrees = (shared_[dissenter.at[listed]] & dissenter.bits[listed]) != 0;
-    }
-    const Word* planesK = planes(dissenter.taxon);
-    for (std::size_t w = dissenter.resumeAt; w < words_ && !disagrees; ++w) {
-      disagrees = (shared_[w] & differ(planesI, planesK, w)) != 0;
-    }
-    if (!disagrees) return false;
-  }
-  return true;
-}
-
 PairClassification PairEngine::classify(int i, int j) const {
-  prepareIndex(i);
-  PairClassification result;
-  result.equivalenceClass = classes_[static_cast<std::size_t>(j)];
-  if (result.equivalenceClass == EquivalenceClass::A) {
-    result.sameNode = true;
-  } else if (result.equivalenceClass == EquivalenceClass::B ||
-             result.equivalenceClass == EquivalenceClass::C) {
-    result.sameNode = sameNode(i, j);
-    result.noInformativeData = noInformativeDataTest(context_, j);
-  }
-  return result;
+  RowWork work;
+  std::vector<RowPair> pairs;
+  classifyRow(i, work, pairs);
+  const auto found =
+      std::lower_bound(pairs.begin(), pairs.end(), j,
+                       [](const RowPair& pair, int taxon) { return pair.taxon < taxon; });
+  if (found == pairs.end() || found->taxon != j) return PairClassification{};
+  return found->pair;
 }
 
 }  // namespace qelta

@@ -11,7 +11,10 @@ namespace qelta {
 
 char CellCoder::set(bool uncertain, std::uint32_t states) {
   if (std::popcount(states) == 1) return state(static_cast<std::size_t>(std::countr_zero(states)));
-  if (options_.polymorphismsAsMissing) return missing();
+  if (options_.polymorphismsAsMissing) {
+    description_.cellSetsReadAsMissing = true;
+    return missing();
+  }
   std::vector<CellSet>& sets = description_.cellSets;
   std::size_t index = 0;
   while (index < sets.size() &&

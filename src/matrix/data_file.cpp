@@ -2,11 +2,6 @@
 // read quickly and no more than one block of the file is held at a time.
 #include "matrix/data_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <limits>
 
 #include "console/break_key.h"
@@ -51,40 +46,27 @@ DataFile::~DataFile() {
 
 bool DataFile::open(const std::string& path) {
   close();
-  openFailure_ = OpenFailure::CannotOpen;
-  if (path.empty()) return false;
-  // A device or FIFO is refused before it is opened (an open may wait, or have effects), and
-  // again on the descriptor, should the name have changed in between.
-  struct stat named;
-  if (::stat(path.c_str(), &named) != 0) return false;
-  if (!S_ISREG(named.st_mode)) {
-    openFailure_ = OpenFailure::NotRegularFile;
-    return false;
+  switch (file_.open(path)) {
+    case InputFile::OpenResult::Opened:
+      break;
+    case InputFile::OpenResult::CannotOpen:
+      openFailure_ = OpenFailure::CannotOpen;
+      return false;
+    case InputFile::OpenResult::NotRegularFile:
+      openFailure_ = OpenFailure::NotRegularFile;
+      return false;
   }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat opened;
-  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-    ::close(fd);
-    openFailure_ = OpenFailure::NotRegularFile;
-    return false;
-  }
-  fd_ = fd;
   openFailure_ = OpenFailure::None;
   buffer_.resize(kBlockSize);
   return true;
 }
 
 bool DataFile::isFile(const std::string& path) const {
-  struct stat opened;
-  struct stat named;
-  return fd_ >= 0 && ::fstat(fd_, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
-         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+  return file_.isFile(path);
 }
 
 void DataFile::close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  file_.close();
   bufferStart_ = 0;
   next_ = 0;
   filled_ = 0;
@@ -96,15 +78,12 @@ void DataFile::close() {
 }
 
 bool DataFile::refill() {
-  if (fd_ < 0 || ended_) return false;
+  if (!file_.isOpen() || ended_) return false;
   checkBreakKey();
   bufferStart_ += filled_;
   next_ = 0;
   filled_ = 0;
-  ssize_t got = 0;
-  do {
-    got = ::pread(fd_, buffer_.data(), buffer_.size(), static_cast<off_t>(bufferStart_));
-  } while (got < 0 && errno == EINTR);
+  const std::int64_t got = file_.readAt(bufferStart_, buffer_.data(), buffer_.size());
   if (got <= 0) {
     ended_ = true;
     if (got < 0) readFailed_ = true;
@@ -180,7 +159,7 @@ std::uint64_t DataFile::position() const {
 }
 
 bool DataFile::seek(std::uint64_t position) {
-  if (fd_ < 0) return false;
+  if (!file_.isOpen()) return false;
   if (position > bufferStart_ && position <= bufferStart_ + filled_) {
     next_ = static_cast<std::size_t>(position - bufferStart_);
     previous_ = buffer_[next_ - 1];
@@ -188,7 +167,7 @@ bool DataFile::seek(std::uint64_t position) {
   }
   // Start the block one byte early, so that the byte before the position is known again.
   const std::uint64_t from = position > 0 ? position - 1 : 0;
-  if (from > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return false;
+  if (from > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
   bufferStart_ = from;
   next_ = 0;
   filled_ = 0;

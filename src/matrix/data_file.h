@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/input_file.h"
+
 namespace qelta {
 
 inline constexpr char kEndOfFile = 26;
@@ -27,7 +29,7 @@ class DataFile {
   // (openFailure() tells which).
   bool open(const std::string& path);
   void close();
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return file_.isOpen(); }
   OpenFailure openFailure() const { return openFailure_; }
   // True when `path` names the very file that is open, under whatever name.
   bool isFile(const std::string& path) const;
@@ -82,7 +84,7 @@ class DataFile {
   }
   bool refill();
 
-  int fd_ = -1;
+  InputFile file_;
   std::vector<char> buffer_;
   // File offset of buffer_[0]; buffer_[next_..filled_) is still to be read.
   std::uint64_t bufferStart_ = 0;

@@ -43,6 +43,8 @@ struct MatrixDescription {
   char missingSymbol = '?';
   char gapSymbol = '-';
   std::vector<CellSet> cellSets;
+  // A polymorphic or uncertain cell was read and stored as "?" by the read options.
+  bool cellSetsReadAsMissing = false;
   // A legacy "ordered" line, a NEXUS TYPESET, CTYPE or DEFTYPE, a TNT ccode "+".
   bool declaresOrdering = false;
   // Per character (character j at j - 1) when the file declares ordering, else empty.

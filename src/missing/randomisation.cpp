@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "matrix/analysis_context.h"
+#include "platform/cores.h"
 
 namespace qelta {
 
@@ -71,6 +72,9 @@ class ReplicateQueue {
     const std::uint32_t r = next_.fetch_add(1, std::memory_order_relaxed) + 1;
     return r <= total_ ? r : 0;
   }
+
+  // No replicate is handed out any more; those being run still finish.
+  void cancel() { next_.store(total_, std::memory_order_relaxed); }
 
   void finish(std::uint32_t replicate) {
     {
@@ -292,7 +296,7 @@ unsigned randomisationThreads(unsigned requested, int taxonCount, int characterC
                               std::uint32_t missing, std::uint32_t replicates) {
   unsigned threads = requested;
   if (threads == 0) {
-    threads = std::max(1U, std::thread::hardware_concurrency());
+    threads = usableCores();
     const std::uint64_t cells =
         static_cast<std::uint64_t>(taxonCount) * static_cast<std::uint64_t>(characterCount);
     const std::uint64_t present = cells - std::min<std::uint64_t>(missing, cells);
@@ -345,11 +349,21 @@ RandomisationResult randomise(const RandomisationSetup& setup, const ReplicatePr
     }
     // With no thread to be had, this thread does the work itself.
     if (workers.empty()) work(workspaces.front());
-    for (std::uint32_t r = 1; r <= replicates; ++r) {
-      queue.waitFor(r);
-      if (progress) progress(r);
+    const auto joinAll = [&] {
+      for (std::thread& worker : workers) worker.join();
+    };
+    try {
+      for (std::uint32_t r = 1; r <= replicates; ++r) {
+        queue.waitFor(r);
+        if (progress) progress(r);
+      }
+    } catch (...) {
+      // The progress cancels the test: the threads stop after the replicates they hold.
+      queue.cancel();
+      joinAll();
+      throw;
     }
-    for (std::thread& worker : workers) worker.join();
+    joinAll();
   }
 
   const std::uint64_t rows = static_cast<std::uint64_t>(setup.taxonCount);

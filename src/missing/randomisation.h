@@ -17,7 +17,8 @@ struct AnalysisContext;
 class ReportFile;
 
 // Told the number of replicates finished: 1, 2, ... up to the total, each once and in order, on
-// the thread that runs the test.
+// the thread that runs the test. It may cancel the test by throwing: no more replicates are
+// started, the threads are joined and the exception passes on to the caller.
 using ReplicateProgress = std::function<void(std::uint32_t finished)>;
 
 // What one thread works in: a bit per cell taken by the scattered symbol, of the whole matrix

@@ -1,4 +1,6 @@
 // The clock: the local date and time of the report header, and a seed for the random source.
+// Each system provides SystemClock in clock_<os>.cpp: the local time from its own thread-safe
+// conversion of the time (localtime_r, localtime_s).
 #pragma once
 
 #include <cstdint>

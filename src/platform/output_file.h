@@ -4,6 +4,11 @@
 // touches the file that was there before. Character devices, FIFOs and standard output ("-")
 // cannot be replaced that way and are written directly; so are names that stand for an open
 // descriptor ("/dev/stdout", "/dev/fd/N"), through that very descriptor.
+// Each system provides the class in output_file_<os>.cpp: an exclusive create of the temporary
+// name that never follows a link, a flush to the disk before the rename, a rename that replaces
+// the name in one step, and a table of the temporary files that removeTemporaryOutputs() can
+// walk from a signal (or console control) handler without allocating. Devices the system names
+// itself (Windows: NUL, CON, COM1, ...) are refused, as are folders.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
-// Writing a whole buffer to a file descriptor, through short writes and interrupted ones. It
-// calls nothing but write(2), so a signal handler may use it too.
+// Writing a whole buffer to a file descriptor, through short writes and interrupted ones. Each
+// system provides it in write_all_<os>.cpp calling nothing but its write (write(2), _write),
+// so that a signal handler may use it too.
 #pragma once
 
 #include <cstddef>

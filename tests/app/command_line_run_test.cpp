@@ -2,6 +2,7 @@
 // with the matching options, and the seed makes a randomisation test repeatable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -33,6 +34,42 @@ class CommandLineRunTest : public testing::InTempDir {
   }
 };
 
+// The report without its line that tells how the run was started.
+std::string withoutStartedLine(std::string report) {
+  const std::size_t started = report.find("\r\nStarted: ");
+  if (started != std::string::npos) {
+    report.erase(started, report.find("\r\n", started + 2) - started);
+  }
+  return report;
+}
+
+// The dialogue's report of a golden run as the command line writes it: the same but for the
+// lines that tell how the run was started and where the treatment came from.
+std::string asTheCommandLineTellsIt(std::string report, const std::vector<std::string>& options) {
+  std::string started = "Started: qelta3";
+  std::string treatment;
+  for (std::size_t k = 0; k < options.size(); ++k) {
+    started += " " + options[k];
+    if (options[k] == "--treatment" && k + 1 < options.size()) treatment = options[k + 1];
+    if (options[k].starts_with("--treatment=")) treatment = options[k].substr(12);
+  }
+  started += " data.txt report.txt";
+  const auto replace = [&report](const std::string& from, const std::string& to) {
+    const std::size_t at = report.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    report.replace(at, from.size(), to);
+  };
+  replace("Started: dialogue", started);
+  for (const char answer : {'1', '2', '3'}) {
+    const std::string asked = std::string("(answer ") + answer + " in the dialogue)";
+    if (report.find(asked) == std::string::npos) continue;
+    const std::string defaulted = answer == '3' ? "(default: the data file declares ordering)"
+                                                : "(default: the data file declares no ordering)";
+    replace(asked, treatment.empty() ? defaulted : "(--treatment " + treatment + ")");
+  }
+  return report;
+}
+
 TEST_F(CommandLineRunTest, EveryGoldenRunGivesTheDialoguesReport) {
   for (const auto& entry : fs::directory_iterator(goldenDir())) {
     const std::string name = entry.path().filename().string();
@@ -43,7 +80,9 @@ TEST_F(CommandLineRunTest, EveryGoldenRunGivesTheDialoguesReport) {
     std::string errors;
     EXPECT_EQ(run(command->second.options, errors), kExitCompleted);
     EXPECT_EQ(errors, command->second.errors);
-    EXPECT_EQ(read("report.txt"), readWholeFile(entry.path() / "report.txt"));
+    EXPECT_EQ(read("report.txt"),
+              asTheCommandLineTellsIt(readWholeFile(entry.path() / "report.txt"),
+                                      command->second.options));
   }
 }
 
@@ -52,7 +91,9 @@ TEST_F(CommandLineRunTest, TellsTheClocksSeedWhenNoneIsGiven) {
   std::string errors;
   EXPECT_EQ(run({}, errors), kExitCompleted);
   EXPECT_EQ(errors, "qelta3: randomisation seed 12345\n");
-  EXPECT_EQ(read("report.txt"), readWholeFile(goldenDir() / "unordered_with_test" / "report.txt"));
+  EXPECT_EQ(read("report.txt"),
+            asTheCommandLineTellsIt(
+                readWholeFile(goldenDir() / "unordered_with_test" / "report.txt"), {}));
 }
 
 TEST_F(CommandLineRunTest, TheSameSeedRepeatsTheTestAndAnotherSeedDoesNot) {
@@ -73,16 +114,12 @@ TEST_F(CommandLineRunTest, TheSameSeedRepeatsTheTestAndAnotherSeedDoesNot) {
 TEST_F(CommandLineRunTest, OneThreadAndSeveralGiveTheSameReport) {
   write("data.txt", readWholeFile(goldenDir() / "largest_matrix" / "data.txt"));
   std::string reports[2];
-  for (const unsigned threads : {1U, 4U}) {
-    std::remove("report.txt");
-    ParsedCommandLine parsed =
-        parseCommandLine({"--seed", "99", "--replicates", "40", "data.txt", "report.txt"});
-    ASSERT_EQ(parsed.action, CommandLineAction::Run);
-    parsed.options.threads = threads;
-    testing::FixedClock clock;
-    std::ostringstream errors;
-    ASSERT_EQ(runAnalysis(parsed.options, clock, errors), kExitCompleted) << errors.str();
-    reports[threads == 1 ? 0 : 1] = read("report.txt");
+  for (const char* threads : {"1", "7"}) {
+    std::string errors;
+    ASSERT_EQ(run({"--seed", "99", "--replicates", "40", "--threads", threads}, errors),
+              kExitCompleted)
+        << errors;
+    reports[threads[0] == '1' ? 0 : 1] = withoutStartedLine(read("report.txt"));
   }
   EXPECT_NE(reports[0].find("*** Distribution of Missing Entries"), std::string::npos);
   EXPECT_EQ(reports[0], reports[1]);
@@ -100,6 +137,84 @@ TEST_F(CommandLineRunTest, ShowsProgressOnATerminalUnlessQuiet) {
   EXPECT_EQ(errors, "");
   ASSERT_EQ(run({"--seed", "1", "--replicates", "3"}, errors, false), kExitCompleted);
   EXPECT_EQ(errors, "");
+}
+
+TEST_F(CommandLineRunTest, APrefixNamesEveryOutputNotNamedByItsOwnOption) {
+  const struct {
+    const char* data;
+    std::vector<std::string> options;
+    const char* files;
+  } cases[] = {
+      {"legacy.txt",
+       {"--prefix", "out/run"},
+       "out/run.deletions.tsv out/run.json out/run.reduced.txt out/run.report.txt out/run.svg"},
+      {"matrix.nex",
+       {"--prefix", "out/run", "--json", "mine.json", "--plot", "out/map.svg"},
+       "mine.json out/map.svg out/run.deletions.tsv out/run.reduced.nex out/run.report.txt"},
+      {"matrix.tnt",
+       {"--prefix=out/run", "--reduced", "-"},
+       "out/run.deletions.tsv out/run.json out/run.report.txt out/run.svg"},
+  };
+  const std::string nexus =
+      "#NEXUS\nBEGIN DATA;\nDIMENSIONS NTAX=3 NCHAR=2;\nMATRIX\nA 01\nB 01\nC 11\n;\nEND;\n";
+  const std::string tnt = "xread\n2 3\nA 01\nB 01\nC 11\n;\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data);
+    fs::remove_all("out");
+    fs::remove("mine.json");
+    fs::create_directory("out");
+    const std::string name = c.data;
+    write(name, name.ends_with(".nex")   ? nexus
+                : name.ends_with(".tnt") ? tnt
+                                         : "3 2\r\nA 01\r\nB 01\r\nC 11\r\n");
+    std::vector<std::string> arguments = c.options;
+    arguments.push_back(name);
+    const ParsedCommandLine parsed = parseCommandLine(arguments);
+    ASSERT_EQ(parsed.action, CommandLineAction::Run) << parsed.text;
+    testing::FixedClock clock;
+    std::ostringstream errors;
+    ASSERT_EQ(runAnalysis(parsed.options, clock, errors), kExitCompleted) << errors.str();
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(".")) {
+      const std::string file = entry.path().lexically_relative(".").generic_string();
+      if (entry.is_regular_file() && file != name) files.push_back(file);
+    }
+    std::sort(files.begin(), files.end());
+    std::string listedFiles;
+    for (const auto& file : files) listedFiles += (listedFiles.empty() ? "" : " ") + file;
+    EXPECT_EQ(listedFiles, c.files);
+    fs::remove(name);
+  }
+}
+
+TEST_F(CommandLineRunTest, TellsOfOptionsTheMatrixMakesPointless) {
+  const struct {
+    const char* data;
+    std::vector<std::string> options;
+    const char* errors;
+  } cases[] = {
+      {"2 2\r\nA 01\r\nB 01\r\n",
+       {"--treatment", "ordered", "--polymorphisms", "missing"},
+       "qelta3: warning: --treatment has no effect: the matrix has no third state\n"
+       "qelta3: warning: --polymorphisms has no effect: the matrix has no polymorphic or "
+       "uncertain cells\n"},
+      {"2 2\r\nA 02\r\nB 01\r\n", {"--treatment", "ordered"}, ""},
+      {"#NEXUS\nBEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=2;\nMATRIX\nA 0(01)\nB 01\n;\nEND;\n",
+       {"--polymorphisms", "missing"},
+       ""},
+      {"#NEXUS\nBEGIN DATA;\nDIMENSIONS NTAX=2 NCHAR=2;\nMATRIX\nA 0(01)\nB 01\n;\nEND;\n",
+       {"--polymorphisms", "symbol"},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data);
+    write("data.txt", c.data);
+    std::vector<std::string> options = c.options;
+    options.push_back("--no-randomise");
+    std::string errors;
+    EXPECT_EQ(run(options, errors), kExitCompleted) << errors;
+    EXPECT_EQ(errors, c.errors);
+  }
 }
 
 TEST_F(CommandLineRunTest, DefaultTreatmentFollowsTheDataFile) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_file_check.h"
 #include "matrix/analysis_context.h"
 #include "support/fixed_clock.h"
 #include "support/in_temp_dir.h"

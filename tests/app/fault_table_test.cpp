@@ -629,10 +629,14 @@ TEST(FaultTable, TheBreakKeyEndsAWriteToAFifoThatIsNotRead) {
   EXPECT_TRUE(TempDir::read(dir.file("data.txt")) == wideData());
 }
 
-// Everything after the first line, which holds the date and time of the run.
+// Everything after the first line, which holds the date and time of the run, without the
+// line that names the seed the clock gave the randomisation test.
 std::string afterTheFirstLine(const std::string& report) {
   const std::size_t end = report.find("\r\n");
-  return end == std::string::npos ? report : report.substr(end + 2);
+  std::string rest = end == std::string::npos ? report : report.substr(end + 2);
+  const std::size_t seed = rest.find("\r\nRandomisation test: ");
+  if (seed != std::string::npos) rest.erase(seed, rest.find("\r\n", seed + 2) - seed);
+  return rest;
 }
 
 TEST(FaultTable, TwoRunsWritingOneReportLeaveOneOfTheirReportsWhole) {

@@ -261,5 +261,28 @@ TEST(EquivalenceTableTest, ATableTooLargeToKeepIsWrittenAndMarkedCut) {
   }
 }
 
+// Rows made on many threads come out in their order: the same report on any number of them.
+TEST(EquivalenceTableTest, TheSameReportOnAnyNumberOfThreads) {
+  std::vector<std::string> rows;
+  for (int t = 0; t < 150; ++t) {
+    std::string row = t % 3 == 0 ? "0110100111" : "0110?00111";
+    if (t % 7 == 0) row[static_cast<std::size_t>(t % 10)] = '?';
+    if (t % 11 == 0) row = "??????????";
+    if (t % 13 == 0) row[2] = '2';
+    rows.push_back(row);
+  }
+  std::string expected;
+  for (const unsigned threads : {1U, 2U, 3U, 16U, 200U}) {
+    SCOPED_TRACE(threads);
+    MatrixFixture fixture(rows);
+    AnalysisContext& context = fixture.context();
+    context.threads = threads;
+    reportOriginalEquivalents(context);
+    if (threads == 1) expected = fixture.report();
+    EXPECT_EQ(fixture.report(), expected);
+    EXPECT_EQ(context.originalTable, tabulateEquivalents(context, context.originalCensus));
+  }
+}
+
 }  // namespace
 }  // namespace qelta

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -46,10 +47,15 @@ class NearDuplicates {
     for (std::string& prototype : prototypes) {
       for (int c = 0; c < m; ++c) prototype += symbol(symbolCount);
     }
+    const double nested = choose({0.0, 0.1, 0.3});
     std::vector<std::string> rows;
     for (int t = 0; t < n; ++t) {
       if (!rows.empty() && chance(0.2)) {
         rows.push_back(rows[static_cast<std::size_t>(pick(0, t - 1))]);
+        continue;
+      }
+      if (!rows.empty() && chance(nested)) {
+        rows.push_back(withMoreMissing(rows[static_cast<std::size_t>(pick(0, t - 1))]));
         continue;
       }
       if (chance(0.05)) {
@@ -68,6 +74,16 @@ class NearDuplicates {
       rows.push_back(row);
     }
     return rows;
+  }
+
+  // A row nested in `row`: some of its known cells turned "?", as few as one or as many as all.
+  std::string withMoreMissing(std::string row) {
+    const double share = choose({0.0, 0.01, 0.1, 0.5});
+    const std::size_t forced = static_cast<std::size_t>(pick(0, static_cast<int>(row.size()) - 1));
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      if (c == forced || chance(share)) row[c] = kMissing;
+    }
+    return row;
   }
 
   // What a recoding might leave: whole columns and a few whole rows turned "?".
@@ -153,6 +169,44 @@ TEST(PairEngineTest, AgreesWithTheCellByCellRulesOnRandomMatrices) {
   }
 }
 
+// Chains and fans of nested rows over a few prototypes, where the "*" mark turns on which third
+// taxa contain the pair's other taxon and are contained in the index taxon.
+TEST(PairEngineTest, AgreesWithTheCellByCellRulesOnNestedRows) {
+  std::mt19937 random(77);
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  Seen seen;
+  for (int trial = 0; trial < 300; ++trial) {
+    const int m = pick(1, trial % 10 == 0 ? 200 : 12);
+    const int symbols = pick(1, 3);
+    std::vector<std::string> rows;
+    for (int p = 0; p < 2; ++p) {
+      std::string prototype;
+      for (int c = 0; c < m; ++c) prototype += kSymbols[pick(0, symbols - 1)];
+      rows.push_back(prototype);
+    }
+    for (int t = pick(1, 14); t > 0; --t) {
+      std::string row = rows[static_cast<std::size_t>(pick(0, static_cast<int>(rows.size()) - 1))];
+      for (char& cell : row) {
+        if (pick(0, 3) == 0) cell = kMissing;
+      }
+      rows.push_back(row);
+    }
+    // Without their prototypes, rows sharing their "?" can keep the mark.
+    if (trial % 2 == 1 && rows.size() > 3) rows.erase(rows.begin(), rows.begin() + 2);
+    std::shuffle(rows.begin(), rows.end(), random);
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    MatrixFixture fixture(rows);
+    ASSERT_TRUE(agreesCellByCell(fixture.context(), seen));
+  }
+  const auto b = static_cast<std::size_t>(EquivalenceClass::B);
+  const auto c = static_cast<std::size_t>(EquivalenceClass::C);
+  EXPECT_GT(seen.classes[b], 0);
+  EXPECT_GT(seen.classes[c], 0);
+  for (const std::size_t mark : {0U, 1U, 4U, 5U}) EXPECT_GT(seen.marks[mark], 0) << "mark " << mark;
+}
+
 TEST(PairEngineTest, WholeMatrixAtTheLimits) {
   // 98 taxa identical but for one "?" each, spread over all ten words of a row, and one taxon
   // wholly "?".
@@ -167,8 +221,8 @@ TEST(PairEngineTest, WholeMatrixAtTheLimits) {
   EXPECT_EQ(seen.classes[static_cast<std::size_t>(EquivalenceClass::E)], 98);
 }
 
-// The third taxon of a pair whose differences from the index taxon reach past the words the
-// engine lists for it: it is read on from the first word not listed, never from a later one.
+// A third taxon that differs from the index taxon in many words, only one of them shared by the
+// pair: it disagrees with the pair there, so its state of its own cannot remove the mark.
 TEST(PairEngineTest, ThirdTaxaDifferingInManyWordsAreReadFromTheFirstWordNotListed) {
   const auto word = [](int w) { return std::string::size_type(64 * w); };
   std::string index(512, '0');

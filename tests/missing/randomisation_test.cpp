@@ -348,6 +348,26 @@ TEST(RandomisationTest, TheSameSeedGivesTheSameResultsOnAnyNumberOfThreads) {
   }
 }
 
+TEST(RandomisationTest, AProgressThatThrowsCancelsTheTestOnAnyNumberOfThreads) {
+  struct Cancelled {};
+  RandomisationSetup setup;
+  setup.taxonCount = 30;
+  setup.characterCount = 40;
+  setup.missing = 300;
+  setup.replicates = kMaxReplicates;
+  for (const unsigned threads : {1U, 4U}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    setup.threads = threads;
+    std::uint32_t told = 0;
+    const auto cancelAtTen = [&](std::uint32_t finished) {
+      told = finished;
+      if (finished == 10) throw Cancelled{};
+    };
+    EXPECT_THROW(randomise(setup, cancelAtTen), Cancelled);
+    EXPECT_EQ(told, 10U);
+  }
+}
+
 TEST(RandomisationTest, SeedFromTheContextOrElseFromTheClock) {
   const std::vector<std::string> rows = scattered(12, 15, 40, 5);
   Tested fromClock(rows);

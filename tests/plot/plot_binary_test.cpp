@@ -99,11 +99,11 @@ TEST_F(PlotProgramTest, NeverOverTheDataFileOrTheReport) {
       {"the report", "--plot report.txt data.txt report.txt",
        "qelta3: File report.txt is the report\n"},
       {"two standard outputs", "--plot - data.txt -",
-       "qelta3: --plot cannot be the standard output (-) when REPORT or --json is\n"
-       "usage: qelta3 [OPTIONS] DATA REPORT   (qelta3 --help tells more)\n"},
+       "qelta3: REPORT and --plot cannot both be the standard output (-)\n"
+       "qelta3: usage: qelta3 [OPTIONS] DATA REPORT   (qelta3 --help tells more)\n"},
       {"the JSON file", "--plot out.svg --json out.svg data.txt report.txt",
        "qelta3: --plot and --json cannot be the same file\n"
-       "usage: qelta3 [OPTIONS] DATA REPORT   (qelta3 --help tells more)\n"},
+       "qelta3: usage: qelta3 [OPTIONS] DATA REPORT   (qelta3 --help tells more)\n"},
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(refusal.what);

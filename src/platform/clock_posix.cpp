@@ -1,4 +1,4 @@
-// The machine's clock.
+// The machine's clock on POSIX systems (localtime_r).
 #include "platform/clock.h"
 
 #include <chrono>

@@ -1,15 +1,12 @@
 // Window size changes (SIGWINCH) and continuing after a stop (SIGCONT) are noted by their
 // handlers and acted on by the terminal face outside them: a handler may not draw. Each signal
 // also puts a byte in a pipe, so that a face waiting for a key wakes up however the signal
-// and its wait interleave.
+// and its wait interleave. This is the POSIX terminal device's (terminal_device.h).
 #pragma once
 
-namespace qelta {
+#include "console/terminal_device.h"
 
-struct ScreenSignals {
-  bool resized = false;
-  bool continued = false;
-};
+namespace qelta {
 
 // Installs both handlers (once; later calls do nothing).
 void installScreenSignals();

@@ -1,6 +1,6 @@
 // Screen signal flags and their wake-up pipe. The handlers use only async-signal-safe
 // functions (write) on data set up before they are installed.
-#include "console/screen_signals.h"
+#include "console/screen_signals_posix.h"
 
 #include <fcntl.h>
 #include <signal.h>

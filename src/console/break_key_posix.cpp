@@ -1,8 +1,6 @@
-// Signal handling. The handlers and what they call use only async-signal-safe functions
-// (write, tcsetattr, unlinkat, sigaction, raise, sigprocmask, _exit) on data prepared
-// beforehand.
-#include "console/break_key.h"
-
+// The break key and the ending signals on POSIX systems: sigaction handlers. The handlers and what
+// they call use only async-signal-safe functions (write, tcsetattr, unlinkat, sigaction, raise,
+// sigprocmask, _exit) on data prepared beforehand.
 #include <signal.h>
 #include <unistd.h>
 
@@ -13,6 +11,9 @@
 #include <exception>
 #include <new>
 #include <system_error>
+
+#include "console/break_key.h"
+#include "console/terminal_settings_posix.h"
 
 #include "platform/output_file.h"
 #include "platform/write_all.h"
@@ -29,12 +30,12 @@ char restoreBytes[128];
 std::size_t restoreSize = 0;
 int restoreOutput = -1;
 int restoreInput = -1;
-termios restoreSettings;
+TerminalSettings restoreSettings;
 bool restoreHasSettings = false;
 
 void applyRestore() {
   writeAll(restoreOutput, restoreBytes, restoreSize);
-  if (restoreHasSettings) tcsetattr(restoreInput, TCSANOW, &restoreSettings);
+  if (restoreHasSettings) tcsetattr(restoreInput, TCSANOW, &restoreSettings.modes);
 }
 
 void restoreNow() {
@@ -143,7 +144,7 @@ void installBreakKey() {
 }
 
 void setTerminalRestore(int outputFd, std::string_view bytes, int inputFd,
-                        const termios* settings) {
+                        const TerminalSettings* settings) {
   restoreAtExitOnce();
   // The handler must never see the data half changed.
   restoreSet = 0;

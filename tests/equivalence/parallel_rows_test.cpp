@@ -1,0 +1,62 @@
+// Rows made on worker threads and taken in order.
+#include "equivalence/parallel_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace qelta {
+namespace {
+
+// Each row's taxon is its number, and its length varies so that rows finish out of order.
+void makeRow(int row, EquivalenceRow& out) {
+  out.taxon = static_cast<std::uint16_t>(row);
+  out.equivalents.assign(static_cast<std::size_t>((row * 37) % 101), EquivalentEntry{});
+}
+
+TEST(ParallelRowsTest, RowsAreTakenInTheirOrderOnAnyNumberOfThreads) {
+  for (const unsigned threads : {1U, 2U, 5U, 64U}) {
+    SCOPED_TRACE(threads);
+    std::vector<int> taken;
+    makeRowsInOrder(
+        500, threads, [](int row, unsigned, EquivalenceRow& out) { makeRow(row, out); },
+        [&](EquivalenceRow& row) {
+          EXPECT_EQ(row.equivalents.size(), static_cast<std::size_t>((row.taxon * 37) % 101));
+          taken.push_back(row.taxon);
+        });
+    ASSERT_EQ(taken.size(), 500u);
+    for (int i = 0; i < 500; ++i) EXPECT_EQ(taken[static_cast<std::size_t>(i)], i + 1);
+  }
+}
+
+TEST(ParallelRowsTest, NoRowsMakeNothing) {
+  int calls = 0;
+  makeRowsInOrder(
+      0, 4, [&](int, unsigned, EquivalenceRow&) { ++calls; }, [&](EquivalenceRow&) { ++calls; });
+  EXPECT_EQ(calls, 0);
+}
+
+// A failure on a worker, or in taking a row, ends the work and reaches the caller.
+TEST(ParallelRowsTest, AFailureReachesTheCaller) {
+  for (const unsigned threads : {1U, 4U}) {
+    EXPECT_THROW(makeRowsInOrder(
+                     300, threads,
+                     [](int row, unsigned, EquivalenceRow& out) {
+                       if (row == 120) throw std::runtime_error("row");
+                       makeRow(row, out);
+                     },
+                     [](EquivalenceRow&) {}),
+                 std::runtime_error);
+    EXPECT_THROW(
+        makeRowsInOrder(
+            300, threads, [](int row, unsigned, EquivalenceRow& out) { makeRow(row, out); },
+            [](EquivalenceRow& row) {
+              if (row.taxon == 77) throw std::runtime_error("take");
+            }),
+        std::runtime_error);
+  }
+}
+
+}  // namespace
+}  // namespace qelta
