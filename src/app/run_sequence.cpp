@@ -48,7 +48,7 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
   report.endLine();
   reportMissingDispersion(context);
   reportOriginalEquivalents(context);
-  computeConcentrationIndices(context);
+  computeObservedConcentration(context);
 
   recodeCharacters(context);
   takeRecodedCensus(context);
@@ -68,7 +68,8 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
   if (context.randomisationAnswer == 'y') entry.testByRandomisation(context);
   writeClosingSection(context);
 
-  if (!report.close()) return entry.reportFailed(context);
+  // The report is made whole here and put in place by the entry, with whatever else it writes.
+  if (!report.complete()) return entry.reportFailed(context);
   return entry.finish(context);
 }
 

@@ -23,7 +23,8 @@ char CellCoder::set(bool uncertain, std::uint32_t states) {
   if (index == sets.size()) {
     if (sets.size() == kMaxCellSets) {
       throw ReadError{"more than " + std::to_string(kMaxCellSets) +
-                      " different polymorphic or uncertain cells"};
+                      " different polymorphic or uncertain cells; --polymorphisms missing reads "
+                      "them as missing"};
     }
     sets.push_back(CellSet{uncertain, states});
   }

@@ -1,15 +1,21 @@
 // Format detection: a look at the first words of the file.
 #include "formats/format_detection.h"
 
+#include <cctype>
 #include <string>
+#include <string_view>
 
 #include "formats/nexus_tokens.h"
 #include "formats/parsed_matrix.h"
 #include "formats/text_cursor.h"
+#include "formats/tnt_commands.h"
 
 namespace qelta {
 
 namespace {
+
+// More letters than any command of TNT has.
+constexpr std::size_t kLongestName = 16;
 
 bool startsNexus(DataFile& file) {
   TextCursor cursor(file);
@@ -31,36 +37,21 @@ bool skipQuoted(TextCursor& cursor) {
   return true;
 }
 
+// TNT when the first command, after quoted comments, is one of TNT's, by its name or a start of
+// it that TNT takes. A legacy file begins with its count of taxa, which is no command.
 bool startsTnt(DataFile& file) {
   TextCursor cursor(file);
   skipByteOrderMark(cursor);
   for (;;) {
     while (isWhiteSpace(cursor.peek())) cursor.get();
-    if (cursor.peek() == '\'') {
-      if (!skipQuoted(cursor)) return false;
-      continue;
-    }
-    std::string word;
-    while (!cursor.atEnd() && !isWhiteSpace(cursor.peek()) && cursor.peek() != ';' &&
-           cursor.peek() != '\'') {
-      word.push_back(static_cast<char>(cursor.get()));
-    }
-    if (sameWord(word, "xread")) return true;
-    // TNT writes its settings glued on, as in "taxname=;" or "taxname+64;".
-    word = word.substr(0, word.find_first_of("=+-"));
-    if (!sameWord(word, "nstates") && !sameWord(word, "mxram") && !sameWord(word, "taxname")) {
-      return false;
-    }
-    for (int c = cursor.peek(); c != ';'; c = cursor.peek()) {
-      if (c == kEndOfText) return false;
-      if (c == '\'') {
-        if (!skipQuoted(cursor)) return false;
-      } else {
-        cursor.get();
-      }
-    }
-    cursor.get();
+    if (cursor.peek() != '\'') break;
+    if (!skipQuoted(cursor)) return false;
   }
+  std::string letters;
+  while (std::isalpha(cursor.peek()) != 0 && letters.size() < kLongestName) {
+    letters.push_back(static_cast<char>(cursor.get()));
+  }
+  return !tntCommand(letters).empty();
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 namespace qelta {
 
 // NEXUS when the first word after blanks and comments is "#NEXUS" (any case); TNT when the
-// first command is xread, after nothing but nstates, mxram or taxname commands and quoted
-// comments; else legacy. Leaves the file at its start.
+// first command is a TNT command (its name or a start of it that TNT takes); else legacy.
+// Leaves the file at its start.
 DataFormat detectFormat(DataFile& file);
 
 }  // namespace qelta

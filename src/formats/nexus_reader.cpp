@@ -14,6 +14,7 @@
 #include "formats/cell_coder.h"
 #include "formats/nexus_tokens.h"
 #include "formats/row_reader.h"
+#include "formats/type_ranges.h"
 
 namespace qelta {
 
@@ -23,6 +24,9 @@ constexpr std::string_view kDefaultSymbols = "0123456789";
 constexpr std::size_t kMaxStates = 32;
 // Longest run of digits read as a count; anything longer is beyond every limit anyway.
 constexpr std::size_t kLongestCount = 9;
+// What is kept of a word that is only looked at to be passed over: longer than every keyword,
+// so that a word cut to it is no keyword.
+constexpr std::size_t kSkippedWordLength = 64;
 
 // What a character of the matrix stands for, besides a state index (0 and up).
 constexpr int kNoSymbol = -1;
@@ -31,6 +35,10 @@ constexpr int kGapCell = -3;
 constexpr int kMatchCell = -4;
 
 constexpr int kNotGiven = -1;
+
+// A matched cell whose first-taxon cell is not read yet holds this until the matrix is whole:
+// no cell of a NEXUS file can be NUL, which the file passes over as a blank.
+constexpr char kPendingMatch = '\0';
 
 std::string lineText(std::uint32_t line) {
   return "line " + std::to_string(line);
@@ -66,13 +74,14 @@ class NexusReader final : public RowReader {
   void readMatrix(std::uint32_t line);
   void readInterleavedRows();
 
-  void needCharacters(const NexusToken& command) const;
+  void readDeclarations();
   void readTypeset(const NexusToken& command);
-  void readTypeLists(std::vector<std::optional<CharacterType>>& types);
-  void readCtype(const NexusToken& command);
+  void readTypeLists(TypeRanges& types);
+  void readCtype();
   void readOptions();
-  std::vector<int> readCharacterList(bool& endsCommand);
+  void readCharacterList(CharacterType type, TypeRanges& types, bool& endsCommand);
   int characterNumber(const NexusToken& token) const;
+  void fillPendingMatches();
 
   bool skipFiller(bool stopAtLineEnd) override { return tokens_.skipFiller(stopAtLineEnd); }
   bool atMatrixEnd() override { return cursor_.peek() == ';'; }
@@ -101,9 +110,19 @@ class NexusReader final : public RowReader {
   int taxaOfTaxaBlock_ = kNotGiven;
   bool matrixRead_ = false;
 
+  bool pendingMatches_ = false;
+
+  // The commands that declare types, in file order, each read once the matrix is known: where
+  // its arguments start, and the command itself for its messages.
+  struct Declaration {
+    TextCursor::Mark arguments;
+    NexusToken command;
+  };
+  std::vector<Declaration> declarations_;
   bool declaresOrdering_ = false;
+  bool gapsAsState_ = false;
   CharacterType defaultType_ = CharacterType::Unordered;
-  std::vector<std::optional<CharacterType>> declared_;
+  TypeRanges declared_;
   bool starredTypeset_ = false;
 };
 
@@ -126,17 +145,17 @@ void NexusReader::read() {
     if (token.is("BEGIN")) readBlock();
   }
   if (!matrixRead_) throw ReadError{"the file holds no MATRIX in a DATA or CHARACTERS block"};
+  readDeclarations();
   MatrixDescription& description = matrix_.description;
   description.format = DataFormat::Nexus;
   description.title.clear();
   description.missingSymbol = missing_;
   description.gapSymbol = gap_.value_or('-');
   description.declaresOrdering = declaresOrdering_;
+  description.gapsDeclaredAsState = gapsAsState_;
   description.declaredTypes.clear();
   if (declaresOrdering_) {
-    declared_.resize(static_cast<std::size_t>(matrix_.characterCount));
-    for (const auto& type : declared_)
-      description.declaredTypes.push_back(type.value_or(defaultType_));
+    description.declaredTypes = declared_.resolve(matrix_.characterCount, defaultType_);
   }
 }
 
@@ -156,7 +175,7 @@ void NexusReader::readBlock() {
 }
 
 std::optional<NexusToken> NexusReader::nextCommand() {
-  NexusToken command = tokens_.next();
+  NexusToken command = tokens_.next(kSkippedWordLength);
   if (command.atEnd()) return std::nullopt;
   if (command.is("BEGIN")) {
     // A block left without its END: the next one starts here.
@@ -172,7 +191,7 @@ std::optional<NexusToken> NexusReader::nextCommand() {
 
 void NexusReader::skipCommand() {
   for (;;) {
-    const NexusToken token = tokens_.next();
+    const NexusToken token = tokens_.next(kSkippedWordLength);
     if (token.atEnd() || token.isPunctuation(';')) return;
   }
 }
@@ -395,7 +414,19 @@ void NexusReader::readMatrix(std::uint32_t line) {
     readWrappedRows();
   }
   cursor_.get();
+  if (pendingMatches_) fillPendingMatches();
   matrixRead_ = true;
+}
+
+// Rows complete, the first taxon has every cell that the matched ones stand for.
+void NexusReader::fillPendingMatches() {
+  const char* first = matrix_.store.row(1);
+  for (int taxon = 1; taxon < matrix_.taxonCount; ++taxon) {
+    char* cells = matrix_.store.row(taxon + 1);
+    for (int j = 0; j < matrix_.characterCount; ++j) {
+      if (cells[j] == kPendingMatch) cells[j] = first[j];
+    }
+  }
 }
 
 void NexusReader::readInterleavedRows() {
@@ -444,7 +475,10 @@ std::optional<char> NexusReader::readCell(int taxon, int character) {
                   "the MATCHCHAR " + quotedSymbol(*matchchar_) +
                       " stands in the first row, which has no row above to match");
       }
-      return matrix_.cell(0, character);
+      // In an interleaved matrix the first taxon's part of a block may be the shorter one.
+      if (filled_[0] > character) return matrix_.cell(0, character);
+      pendingMatches_ = true;
+      return kPendingMatch;
     default:
       return std::nullopt;
   }
@@ -485,22 +519,26 @@ std::string NexusReader::declaredSymbols() const {
 
 void NexusReader::readOrderingBlock() {
   while (const auto command = nextCommand()) {
-    if (command->is("TYPESET")) {
-      readTypeset(*command);
-    } else if (command->is("CTYPE")) {
-      readCtype(*command);
-    } else if (command->is("OPTIONS")) {
-      readOptions();
-    } else {
-      skipCommand();
+    if (command->is("TYPESET") || command->is("CTYPE") || command->is("OPTIONS")) {
+      declarations_.push_back(Declaration{cursor_.mark(), *command});
     }
+    skipCommand();
   }
 }
 
-void NexusReader::needCharacters(const NexusToken& command) const {
-  if (!matrixRead_) {
-    throw ReadError{command.text + " at " + lineText(command.line) +
-                    " comes before the MATRIX of the characters it names"};
+// The declarations in file order, wherever they stand: one before the MATRIX names its
+// characters as one after it does.
+void NexusReader::readDeclarations() {
+  for (const Declaration& declaration : declarations_) {
+    tokens_.forget();
+    if (!cursor_.rewind(declaration.arguments)) throw ReadError{"the file cannot be read"};
+    if (declaration.command.is("TYPESET")) {
+      readTypeset(declaration.command);
+    } else if (declaration.command.is("CTYPE")) {
+      readCtype();
+    } else {
+      readOptions();
+    }
   }
 }
 
@@ -513,7 +551,6 @@ CharacterType typeNamed(const NexusToken& token) {
 }
 
 void NexusReader::readTypeset(const NexusToken& command) {
-  needCharacters(command);
   NexusToken token = tokens_.next();
   const bool starred = token.isPunctuation('*');
   if (starred) token = tokens_.next();
@@ -529,9 +566,11 @@ void NexusReader::readTypeset(const NexusToken& command) {
   if (!token.isPunctuation('=')) {
     throw ReadError{"TYPESET at " + lineText(command.line) + " has no '=' before its types"};
   }
-  std::vector<std::optional<CharacterType>> types(static_cast<std::size_t>(matrix_.characterCount));
+  TypeRanges types;
   if (vector) {
-    for (auto& type : types) type = typeNamed(tokens_.next());
+    for (int j = 0; j < matrix_.characterCount; ++j) {
+      types.add(TypeRange{j, j, 1, typeNamed(tokens_.next())}, matrix_.characterCount);
+    }
     if (!tokens_.next().isPunctuation(';')) {
       throw ReadError{"TYPESET at " + lineText(command.line) + " has more types than characters"};
     }
@@ -545,7 +584,7 @@ void NexusReader::readTypeset(const NexusToken& command) {
   declaresOrdering_ = true;
 }
 
-void NexusReader::readTypeLists(std::vector<std::optional<CharacterType>>& types) {
+void NexusReader::readTypeLists(TypeRanges& types) {
   for (;;) {
     const NexusToken name = tokens_.next();
     if (name.atEnd() || name.isPunctuation(';')) return;
@@ -554,16 +593,12 @@ void NexusReader::readTypeLists(std::vector<std::optional<CharacterType>>& types
       throw ReadError{"':' expected after the type " + name.text + " at " + lineText(name.line)};
     }
     bool endsCommand = false;
-    for (const int character : readCharacterList(endsCommand)) {
-      types[static_cast<std::size_t>(character)] = type;
-    }
+    readCharacterList(type, types, endsCommand);
     if (endsCommand) return;
   }
 }
 
-void NexusReader::readCtype(const NexusToken& command) {
-  needCharacters(command);
-  declared_.resize(static_cast<std::size_t>(matrix_.characterCount));
+void NexusReader::readCtype() {
   readTypeLists(declared_);
   declaresOrdering_ = true;
 }
@@ -575,6 +610,8 @@ void NexusReader::readOptions() {
     if (key.is("DEFTYPE")) {
       defaultType_ = typeNamed(readValue(key));
       declaresOrdering_ = true;
+    } else if (key.is("GAPMODE")) {
+      gapsAsState_ = readValue(key).is("NEWSTATE");
     }
   }
 }
@@ -596,18 +633,18 @@ int NexusReader::characterNumber(const NexusToken& token) const {
   return value;
 }
 
-std::vector<int> NexusReader::readCharacterList(bool& endsCommand) {
-  std::vector<int> characters;
+void NexusReader::readCharacterList(CharacterType type, TypeRanges& types, bool& endsCommand) {
+  const int count = matrix_.characterCount;
   for (;;) {
     const NexusToken token = tokens_.next();
     if (token.atEnd()) throw ReadError{"the file ends inside a list of characters"};
-    if (token.isPunctuation(',')) return characters;
+    if (token.isPunctuation(',')) return;
     if (token.isPunctuation(';')) {
       endsCommand = true;
-      return characters;
+      return;
     }
     if (token.is("ALL")) {
-      for (int j = 0; j < matrix_.characterCount; ++j) characters.push_back(j);
+      types.add(TypeRange{0, count - 1, 1, type}, count);
       continue;
     }
     const int from = characterNumber(token);
@@ -632,7 +669,7 @@ std::vector<int> NexusReader::readCharacterList(bool& endsCommand) {
       throw ReadError{"the range " + std::to_string(from) + "-" + std::to_string(to) + " at " +
                       lineText(token.line) + " runs backwards"};
     }
-    for (std::int64_t j = from; j <= to; j += step) characters.push_back(static_cast<int>(j - 1));
+    types.add(TypeRange{from - 1, to - 1, step, type}, count);
   }
 }
 

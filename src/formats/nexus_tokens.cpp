@@ -49,7 +49,7 @@ void NexusTokens::skipComment() {
   } while (depth > 0);
 }
 
-std::string NexusTokens::readQuoted() {
+std::string NexusTokens::readQuoted(std::size_t keep) {
   const std::uint32_t start = cursor_.line();
   const int quote = cursor_.get();
   std::string text;
@@ -67,7 +67,7 @@ std::string NexusTokens::readQuoted() {
         return text;
       }
     }
-    text.push_back(static_cast<char>(c));
+    if (text.size() < keep) text.push_back(static_cast<char>(c));
   }
 }
 
@@ -89,7 +89,7 @@ bool NexusTokens::skipFiller(bool stopAtLineEnd) {
   }
 }
 
-NexusToken NexusTokens::next() {
+NexusToken NexusTokens::next(std::size_t keep) {
   if (pending_) {
     NexusToken token = std::move(*pending_);
     pending_.reset();
@@ -102,7 +102,7 @@ NexusToken NexusTokens::next() {
   if (c == kEndOfText) return token;
   if (c == '\'' || c == kDoubleQuote) {
     token.kind = c == '\'' ? NexusToken::Kind::Quoted : NexusToken::Kind::DoubleQuoted;
-    token.text = readQuoted();
+    token.text = readQuoted(keep);
     return token;
   }
   if (isNexusPunctuation(c)) {
@@ -112,8 +112,10 @@ NexusToken NexusTokens::next() {
   }
   token.kind = NexusToken::Kind::Word;
   while (!cursor_.atEnd() && !isWhiteSpaceOrNul(cursor_.peek()) &&
-         !isNexusPunctuation(cursor_.peek()))
-    token.text.push_back(static_cast<char>(cursor_.get()));
+         !isNexusPunctuation(cursor_.peek())) {
+    const int got = cursor_.get();
+    if (token.text.size() < keep) token.text.push_back(static_cast<char>(got));
+  }
   return token;
 }
 

@@ -14,6 +14,15 @@ constexpr std::size_t kShownWordLength = 40;
 }  // namespace
 
 void RowReader::startMatrix(int taxonCount, int characterCount) {
+  // Every cell takes at least one character of the file, so counts that a file cannot fill are
+  // refused before the store is made for them.
+  const std::uint64_t cells =
+      static_cast<std::uint64_t>(taxonCount) * static_cast<std::uint64_t>(characterCount);
+  if (!cursor_.fileHoldsAtLeast(cells)) {
+    throw ReadError{"the file ends inside the matrix: " + std::to_string(taxonCount) + " taxa by " +
+                    std::to_string(characterCount) + " characters are " + std::to_string(cells) +
+                    " cells, more than the file holds characters"};
+  }
   matrix_.taxonCount = taxonCount;
   matrix_.characterCount = characterCount;
   matrix_.store.resize(taxonCount, characterCount);

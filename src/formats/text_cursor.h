@@ -61,6 +61,8 @@ class TextCursor {
   std::uint32_t line() const { return line_; }
   std::uint32_t column() const { return column_; }
 
+  bool fileHoldsAtLeast(std::uint64_t length) { return file_.holdsAtLeast(length); }
+
   struct Mark {
     std::uint64_t position;
     std::uint32_t line;

@@ -2,6 +2,7 @@
 // ccode commands after it.
 #include "formats/tnt_reader.h"
 
+#include <cctype>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "formats/cell_coder.h"
 #include "formats/nexus_tokens.h"
 #include "formats/row_reader.h"
+#include "formats/tnt_commands.h"
+#include "formats/type_ranges.h"
 
 namespace qelta {
 
@@ -20,6 +23,11 @@ constexpr std::string_view kTntStates = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
 constexpr std::size_t kTitleLength = 80;
 constexpr std::size_t kLongestNumber = 9;
 constexpr std::size_t kShownLength = 40;
+// The most of a command's name, or of a number in a ccode, that is kept: the rest of a longer
+// word is passed over without being held.
+constexpr std::size_t kKeptWordLength = 64;
+// A title in quotes is kept as far as it can reach 80 characters with its line ends.
+constexpr std::size_t kKeptTitleLength = 2 * kTitleLength;
 
 bool isDigit(int c) {
   return c >= '0' && c <= '9';
@@ -29,13 +37,6 @@ int stateOf(int c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'V') return c - 'A' + 10;
   return -1;
-}
-
-// TNT takes a command by any start of its name that tells it apart: "cc" is ccode.
-bool isCcode(const std::string& word) {
-  constexpr std::string_view kCcode = "ccode";
-  return word.size() >= 2 && word.size() <= kCcode.size() &&
-         sameWord(word, kCcode.substr(0, word.size()));
 }
 
 std::string lineText(std::uint32_t line) {
@@ -51,9 +52,11 @@ class TntReader final : public RowReader {
 
  private:
   void skipBlanks();
-  std::string readWord();
-  std::string readQuoted();
+  std::string_view readCommandName();
+  std::string readQuoted(std::size_t keep);
+  void skipQuoted() { readQuoted(0); }
   void skipCommand();
+  void readNstates();
   int readNumber(std::uint32_t xreadLine);
   bool holdsBlocks();
   void readBlocks();
@@ -72,8 +75,9 @@ class TntReader final : public RowReader {
   }
 
   CellCoder coder_;
-  std::vector<std::optional<CharacterType>> declared_;
+  TypeRanges declared_;
   bool declaresOrdering_ = false;
+  bool gapsAsState_ = false;
 };
 
 bool TntReader::skipFiller(bool stopAtLineEnd) {
@@ -92,16 +96,19 @@ void TntReader::skipBlanks() {
   skipFiller(false);
 }
 
-std::string TntReader::readWord() {
-  std::string word;
-  for (int c = cursor_.peek(); c != kEndOfText && !isWhiteSpaceOrNul(c) && c != ';' && c != '\'';
-       c = cursor_.peek()) {
-    word.push_back(static_cast<char>(cursor_.get()));
+// The letters of a command's name at the cursor; what follows them (settings glued on, as in
+// "taxname=;") is left for the command.
+std::string_view TntReader::readCommandName() {
+  std::string letters;
+  while (std::isalpha(cursor_.peek()) != 0) {
+    const int c = cursor_.get();
+    if (letters.size() < kKeptWordLength) letters.push_back(static_cast<char>(c));
   }
-  return word;
+  return tntCommand(letters);
 }
 
-std::string TntReader::readQuoted() {
+// The quoted text at the cursor, of which the first `keep` characters are kept.
+std::string TntReader::readQuoted(std::size_t keep) {
   const std::uint32_t start = cursor_.line();
   cursor_.get();
   std::string text;
@@ -111,7 +118,7 @@ std::string TntReader::readQuoted() {
       throw ReadError{"the file ends inside a quoted text that starts at " + lineText(start)};
     }
     if (c == '\'') return text;
-    text.push_back(static_cast<char>(c));
+    if (text.size() < keep) text.push_back(static_cast<char>(c));
   }
 }
 
@@ -120,7 +127,7 @@ void TntReader::skipCommand() {
     const int c = cursor_.peek();
     if (c == kEndOfText) return;
     if (c == '\'') {
-      readQuoted();
+      skipQuoted();
       continue;
     }
     cursor_.get();
@@ -128,9 +135,40 @@ void TntReader::skipCommand() {
   }
 }
 
+// "nstates" with its settings: "gaps" makes a gap a state of its own, "nogaps" takes that back;
+// a number of states, "num" and the rest change nothing here.
+void TntReader::readNstates() {
+  for (;;) {
+    skipBlanks();
+    const int c = cursor_.peek();
+    if (c == kEndOfText) return;
+    if (c == ';') {
+      cursor_.get();
+      return;
+    }
+    if (c == '\'') {
+      skipQuoted();
+      continue;
+    }
+    std::string word;
+    for (int w = cursor_.peek(); w != kEndOfText && !isWhiteSpaceOrNul(w) && w != ';' && w != '\'';
+         w = cursor_.peek()) {
+      const int got = cursor_.get();
+      if (word.size() < kKeptWordLength) word.push_back(static_cast<char>(got));
+    }
+    if (sameWord(word, "gaps")) gapsAsState_ = true;
+    if (sameWord(word, "nogaps")) gapsAsState_ = false;
+  }
+}
+
 int TntReader::readNumber(std::uint32_t xreadLine) {
   skipBlanks();
-  const std::string word = readWord();
+  std::string word;
+  for (int c = cursor_.peek(); c != kEndOfText && !isWhiteSpaceOrNul(c) && c != ';' && c != '\'';
+       c = cursor_.peek()) {
+    const int got = cursor_.get();
+    if (word.size() <= kLongestNumber) word.push_back(static_cast<char>(got));
+  }
   if (word.empty() || word.size() > kLongestNumber ||
       word.find_first_not_of("0123456789") != std::string::npos) {
     throw ReadError{"xread at " + lineText(xreadLine) +
@@ -142,17 +180,23 @@ int TntReader::readNumber(std::uint32_t xreadLine) {
 void TntReader::read() {
   std::uint32_t xreadLine = 0;
   skipByteOrderMark(cursor_);
+  // Whatever TNT is told before the matrix (memory, states, weighting, macros, logs) is passed
+  // over to its ";", but for a gap declared a state.
   for (;;) {
     skipBlanks();
-    if (cursor_.atEnd()) throw ReadError{"xread expected"};
+    if (cursor_.atEnd()) throw ReadError{"no xread command"};
     if (cursor_.peek() == '\'') {
-      readQuoted();
+      skipQuoted();
       continue;
     }
     xreadLine = cursor_.line();
-    const std::string word = readWord();
-    if (sameWord(word, "xread")) break;
-    skipCommand();
+    const std::string_view command = readCommandName();
+    if (command == "xread") break;
+    if (command == "nstates") {
+      readNstates();
+    } else {
+      skipCommand();
+    }
   }
   MatrixDescription& description = matrix_.description;
   description.format = DataFormat::Tnt;
@@ -164,7 +208,7 @@ void TntReader::read() {
   skipBlanks();
   if (cursor_.peek() == '\'') {
     // The title may run over lines: each line end counts as one blank.
-    const std::string quoted = readQuoted();
+    const std::string quoted = readQuoted(kKeptTitleLength);
     for (std::size_t at = 0; at < quoted.size() && description.title.size() < kTitleLength; ++at) {
       const char c = quoted[at];
       if (c == '\r' || c == '\n') {
@@ -190,28 +234,27 @@ void TntReader::read() {
   }
   cursor_.get();
 
+  // After the matrix only the types of the characters count; the file ends at "proc".
   for (;;) {
     skipBlanks();
     if (cursor_.atEnd()) break;
     if (cursor_.peek() == '\'') {
-      readQuoted();
+      skipQuoted();
       continue;
     }
-    const std::string word = readWord();
-    if (isCcode(word)) {
+    const std::string_view command = readCommandName();
+    if (command == "ccode") {
       readCcode();
       continue;
     }
     skipCommand();
-    if (sameWord(word, "proc")) break;
+    if (command == "procedure") break;
   }
   description.declaresOrdering = declaresOrdering_;
+  description.gapsDeclaredAsState = gapsAsState_;
   description.declaredTypes.clear();
   if (declaresOrdering_) {
-    declared_.resize(static_cast<std::size_t>(characters));
-    for (const auto& type : declared_) {
-      description.declaredTypes.push_back(type.value_or(CharacterType::Unordered));
-    }
+    description.declaredTypes = declared_.resolve(characters, CharacterType::Unordered);
   }
 }
 
@@ -271,7 +314,13 @@ void TntReader::readBlocks() {
                         " taxa: '" + name.substr(0, kShownLength) + "' at " + lineText(line)};
       }
       taxon = static_cast<int>(names.size());
-      byName.emplace(name, taxon);
+      const auto [same, added] = byName.emplace(name, taxon);
+      if (!added) {
+        throw ReadError{lineText(line) + ": taxon " + std::to_string(taxon + 1) + " is named '" +
+                        name.substr(0, kShownLength) + "' as taxon " +
+                        std::to_string(same->second + 1) +
+                        " is; the taxa of a matrix in blocks need names of their own"};
+      }
       names.push_back(std::move(name));
     } else {
       const auto found = byName.find(name);
@@ -324,10 +373,12 @@ std::optional<char> TntReader::readCell(int taxon, int character) {
   return coder_.set(false, states);
 }
 
+// A ccode declares the types of the characters whatever flags it gives: "+" additive (ordered),
+// "-" nonadditive; the other flags and the weights after "/" change no type.
 void TntReader::readCcode() {
   const std::uint32_t line = cursor_.line();
   const int characters = matrix_.characterCount;
-  declared_.resize(static_cast<std::size_t>(characters));
+  declaresOrdering_ = true;
   std::optional<CharacterType> flag;
   const auto parse = [&](const std::string& text, std::size_t from, std::size_t to, int fallback) {
     if (from == to) return fallback;
@@ -349,9 +400,11 @@ void TntReader::readCcode() {
       return;
     }
     if (isDigit(c) || c == '.') {
+      // A longer item is no character number, and is refused as one whatever follows.
       std::string item;
       while (isDigit(cursor_.peek()) || cursor_.peek() == '.') {
-        item.push_back(static_cast<char>(cursor_.get()));
+        const int got = cursor_.get();
+        if (item.size() < kKeptWordLength) item.push_back(static_cast<char>(got));
       }
       const std::size_t dot = item.find('.');
       int first = 0;
@@ -371,9 +424,7 @@ void TntReader::readCcode() {
                           item.substr(0, kShownLength) + ", which runs backwards"};
         }
       }
-      if (!flag) continue;
-      for (int j = first; j <= last; ++j) declared_[static_cast<std::size_t>(j)] = *flag;
-      if (*flag == CharacterType::Ordered && first <= last) declaresOrdering_ = true;
+      if (flag) declared_.add(TypeRange{first, last, 1, *flag}, characters);
       continue;
     }
     cursor_.get();
@@ -381,6 +432,11 @@ void TntReader::readCcode() {
     if (c == '-') flag = CharacterType::Unordered;
     if (c == '/') {
       while (isDigit(cursor_.peek()) || cursor_.peek() == '.') cursor_.get();
+    }
+    if (c == '\'') {
+      // A comment: its opening quote is consumed, the rest up to its closing one goes too.
+      while (cursor_.peek() != '\'' && !cursor_.atEnd()) cursor_.get();
+      cursor_.get();
     }
   }
 }

@@ -52,6 +52,9 @@ bool DataFile::open(const std::string& path) {
     case InputFile::OpenResult::CannotOpen:
       openFailure_ = OpenFailure::CannotOpen;
       return false;
+    case InputFile::OpenResult::PermissionDenied:
+      openFailure_ = OpenFailure::PermissionDenied;
+      return false;
     case InputFile::OpenResult::NotRegularFile:
       openFailure_ = OpenFailure::NotRegularFile;
       return false;
@@ -156,6 +159,12 @@ std::string DataFile::readText(std::size_t largestLength) {
 
 std::uint64_t DataFile::position() const {
   return bufferStart_ + next_;
+}
+
+bool DataFile::holdsAtLeast(std::uint64_t length) {
+  if (length == 0) return true;
+  char last = 0;
+  return file_.readAt(length - 1, &last, 1) == 1;
 }
 
 bool DataFile::seek(std::uint64_t position) {

@@ -23,7 +23,7 @@ class DataFile {
   DataFile& operator=(const DataFile&) = delete;
   ~DataFile();
 
-  enum class OpenFailure { None, CannotOpen, NotRegularFile };
+  enum class OpenFailure { None, CannotOpen, PermissionDenied, NotRegularFile };
 
   // Opens a regular file for reading; false when it cannot be opened or is not a regular file
   // (openFailure() tells which).
@@ -69,6 +69,9 @@ class DataFile {
   // checked for completeness before they are read for real.
   std::uint64_t position() const;
   bool seek(std::uint64_t position);
+  // Whether the file is at least `length` bytes long, so that a matrix is not made larger than
+  // the file could fill.
+  bool holdsAtLeast(std::uint64_t length);
 
  private:
   // The next byte (0..255), or -1 when none is left. These are inline: names and states are

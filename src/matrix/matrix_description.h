@@ -45,10 +45,13 @@ struct MatrixDescription {
   std::vector<CellSet> cellSets;
   // A polymorphic or uncertain cell was read and stored as "?" by the read options.
   bool cellSetsReadAsMissing = false;
-  // A legacy "ordered" line, a NEXUS TYPESET, CTYPE or DEFTYPE, a TNT ccode "+".
+  // A legacy "ordered" line, a NEXUS TYPESET, CTYPE or DEFTYPE, any TNT ccode.
   bool declaresOrdering = false;
   // Per character (character j at j - 1) when the file declares ordering, else empty.
   std::vector<CharacterType> declaredTypes;
+  // The file tells its parsimony program to take a gap as a state of its own (TNT "nstates
+  // gaps", NEXUS "OPTIONS GAPMODE=NEWSTATE").
+  bool gapsDeclaredAsState = false;
   // Doubts about a file that is read all the same, one line each, shown to the user before the
   // run goes on.
   std::vector<std::string> warnings;

@@ -20,6 +20,8 @@ constexpr char kGap = '-';
 constexpr std::size_t kShownWordLength = 40;
 constexpr std::size_t kLookedAtWord = 4096;
 constexpr std::string_view kPressBreak = "Press Control-Break to abort";
+constexpr std::string_view kNoOrdering =
+    "Warning: the file declares no ordering; every character is unordered";
 // A name is echoed in pieces of this size, so that a name as long as the file costs no memory.
 constexpr std::size_t kEchoPiece = 4096;
 // A name is kept for the description up to this length; the report still echoes it whole.
@@ -325,8 +327,13 @@ bool writeStoredMatrix(AnalysisContext& context, ReaderQuestions& questions) {
 
   writeTreatment(context, characters);
   if (context.treatment != MultistateTreatment::Mixed) return true;
+  // A NEXUS or TNT file has no "ordered" line to miss: without a declaration it is simply
+  // unordered, which the user is told, without a wait.
   if (!description.declaresOrdering) {
-    return complainAndWait(context, questions, "Input file error - ordered command expected");
+    context.console.writeLine(kNoOrdering);
+    context.description.warnings.emplace_back(kNoOrdering);
+    questions.warned();
+    return true;
   }
   for (int j = 1; j <= characters; ++j) {
     const auto at = static_cast<std::size_t>(j - 1);

@@ -29,6 +29,9 @@ class ReaderQuestions {
   virtual std::optional<MultistateTreatment> askMultistateTreatment() = 0;
   // False when no go-ahead can be had: the run is abandoned.
   virtual bool waitForEnter() = 0;
+  // The reader has put a warning on the console that needs no go-ahead; the dialogue shows it
+  // there already.
+  virtual void warned() {}
 };
 
 // Reads n and m; false when either is not a whole number.

@@ -23,6 +23,8 @@ struct RunFacts {
   // Empty for the dialogue, else the command line's arguments as given.
   std::vector<std::string> arguments;
   bool startedByDialogue = true;
+  // Neither the dialogue nor the command line: what started the run, in words.
+  std::string startedBy;
   ChoiceSource treatmentSource = ChoiceSource::Dialogue;
   ChoiceSource gapSource = ChoiceSource::Default;
   ChoiceSource polymorphismSource = ChoiceSource::Default;

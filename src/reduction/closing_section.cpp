@@ -205,6 +205,8 @@ std::vector<std::string> runLines(const AnalysisContext& context) {
   lines.push_back("Program: qelta3 " + run.version);
   if (run.startedByDialogue) {
     lines.emplace_back("Started: dialogue");
+  } else if (!run.startedBy.empty()) {
+    lines.push_back("Started: " + run.startedBy);
   } else {
     std::vector<std::string> words = {"qelta3"};
     words.insert(words.end(), run.arguments.begin(), run.arguments.end());
@@ -213,7 +215,7 @@ std::vector<std::string> runLines(const AnalysisContext& context) {
   lines.push_back("Data file format: " + std::string(formatName(context.description.format)));
   for (const std::string& warning : context.description.warnings) {
     lines.push_back(warning.starts_with(kWarningPrefix) ? warning
-                                                         : std::string(kWarningPrefix) + warning);
+                                                        : std::string(kWarningPrefix) + warning);
   }
   lines.push_back(treatmentLine(context));
   if (context.treatment == MultistateTreatment::Mixed) lines.push_back(orderingLine(context));

@@ -149,12 +149,11 @@ struct OrderingCase {
 
 class OrderingTest : public NexusTest, public ::testing::WithParamInterface<OrderingCase> {};
 
-TEST_P(OrderingTest, ComesFromTypesetsCtypesAndDeftype) {
-  const auto& c = accepted(
-      "#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=1 NCHAR=10;\n"
-      "MATRIX\nA 0123456789\n;\nEND;\n" +
-      GetParam().blocks);
-  EXPECT_EQ(declared(c), GetParam().declared);
+TEST_P(OrderingTest, ComesFromTypesetsCtypesAndDeftypeBeforeOrAfterTheMatrix) {
+  const std::string data =
+      "BEGIN DATA; DIMENSIONS NTAX=1 NCHAR=10;\nMATRIX\nA 0123456789\n;\nEND;\n";
+  EXPECT_EQ(declared(accepted("#NEXUS\n" + data + GetParam().blocks)), GetParam().declared);
+  EXPECT_EQ(declared(accepted("#NEXUS\n" + GetParam().blocks + "\n" + data)), GetParam().declared);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -182,11 +181,62 @@ INSTANTIATE_TEST_SUITE_P(
         OrderingCase{"OtherTypesUnordered",
                      "BEGIN ASSUMPTIONS; TYPESET * t = Dollo.up: 1, ord: 2, irrev: 3; END;",
                      "UOUUUUUUUU"},
+        OrderingCase{"LaterTypesetWins",
+                     "BEGIN ASSUMPTIONS; TYPESET a = ord: 1; TYPESET b = ord: 2-.; END;",
+                     "UOOOOOOOOO"},
+        OrderingCase{"StepsUnderLaterRanges",
+                     "BEGIN ASSUMPTIONS; TYPESET * t = ord: all, unord: 1-.\\2, ord: 3; END;",
+                     "UOOOUOUOUO"},
+        OrderingCase{"UnorderedOnly", "BEGIN ASSUMPTIONS; TYPESET * t = unord: all; END;",
+                     "UUUUUUUUUU"},
         OrderingCase{"Vector",
                      "BEGIN ASSUMPTIONS; TYPESET * t (VECTOR) = ord unord ord unord unord unord "
                      "unord unord unord ord; END;",
                      "OUOUUUUUUO"}),
     testing::CaseName());
+
+TEST_F(NexusTest, DeclarationsSplitAroundTheMatrixApplyInFileOrder) {
+  const auto& c = accepted(
+      "#NEXUS\nBEGIN ASSUMPTIONS; OPTIONS DEFTYPE=ord; CTYPE unord: 2-.; END;\n"
+      "BEGIN DATA; DIMENSIONS NTAX=1 NCHAR=4;\nMATRIX\nA 0123\n;\nEND;\n"
+      "BEGIN PAUP; ctype ord: 4; END;\n");
+  EXPECT_EQ(declared(c), "OUUO");
+}
+
+TEST_F(NexusTest, AnErrorInADeclarationBeforeTheMatrixNamesItsLine) {
+  EXPECT_EQ(check("#NEXUS\nBEGIN ASSUMPTIONS;\nTYPESET * t = ord: 1 5;\nEND;\n"
+                  "BEGIN DATA; DIMENSIONS NTAX=1 NCHAR=4;\nMATRIX\nA 0123\n;\nEND;\n"),
+            "character 5 at line 3 is not in the matrix (1 to 4)");
+}
+
+TEST_F(NexusTest, GapmodeNewstateTellsThatAGapIsAState) {
+  const std::string data = "BEGIN DATA; DIMENSIONS NTAX=1 NCHAR=2;\nMATRIX\nA 01\n;\nEND;\n";
+  EXPECT_FALSE(accepted("#NEXUS\n" + data).description.gapsDeclaredAsState);
+  EXPECT_TRUE(accepted("#NEXUS\nBEGIN ASSUMPTIONS; OPTIONS GAPMODE=NEWSTATE; END;\n" + data)
+                  .description.gapsDeclaredAsState);
+  EXPECT_FALSE(accepted("#NEXUS\n" + data + "BEGIN PAUP; options gapmode=missing; END;")
+                   .description.gapsDeclaredAsState);
+  // Setting the gap mode declares no ordering.
+  EXPECT_EQ(declared(accepted("#NEXUS\n" + data + "BEGIN PAUP; options gapmode=newstate; END;")),
+            "none");
+}
+
+TEST_F(NexusTest, MatchcharFindsTheFirstTaxonsCellInWhicheverBlockItStands) {
+  // The first taxon's part of the first block is the shorter one: Beta's and Gamma's third
+  // cells match a cell that the second block gives.
+  const auto& c = accepted(
+      "#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=3 NCHAR=5;\n"
+      "FORMAT INTERLEAVE MATCHCHAR=.;\nMATRIX\n"
+      "Alpha 01\nBeta .1.\nGamma ..1\n\n"
+      "Alpha 210\nBeta .1\nGamma 0.\n;\nEND;\n");
+  EXPECT_EQ(rows(c), "01210\n01211\n01100\n");
+}
+
+TEST_F(NexusTest, AMatchedCellTheFirstTaxonNeverGetsIsRefused) {
+  EXPECT_EQ(check("#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=2 NCHAR=3;\n"
+                  "FORMAT INTERLEAVE MATCHCHAR=.;\nMATRIX\nAlpha 01\nBeta ...\n;\nEND;\n"),
+            "taxon 1 (Alpha) has 2 of 3 characters where the matrix ends at line 7");
+}
 
 TEST_F(NexusTest, CanTurnGapsAndPolymorphismsIntoMissing) {
   const std::string file =

@@ -95,6 +95,10 @@ const std::vector<RefusalCase> kRefusals = {
     {"NexusCountsBeyondTheStore",
      "#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=20000 NCHAR=20000;\nMATRIX\nA 0101\n",
      "1 to 65535 taxa and 1 to 65535 characters, at most 268435456 cells, expected"},
+    {"NexusCountsTheFileCannotFill",
+     "#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=4000 NCHAR=60000;\nMATRIX\nA 0101\n",
+     "the file ends inside the matrix: 4000 taxa by 60000 characters are 240000000 cells, more "
+     "than the file holds characters"},
     {"NexusInterleavedWrongName",
      nexus("FORMAT INTERLEAVE;", "Alpha 01\nBeta 00\nGamma 11\n\nAlpha 01\nGamma 11\nBeta 00\n"),
      "line 11: 'Gamma' where the interleaved matrix has taxon 2 (Beta)"},
@@ -121,6 +125,10 @@ const std::vector<RefusalCase> kRefusals = {
      "xread at line 1 is not followed by the number of characters and then the number of taxa"},
     {"TntCountsBeyondTheStore", "xread\n4 100000\nA 0101\n;\n",
      "1 to 65535 taxa and 1 to 65535 characters, at most 268435456 cells, expected"},
+    {"TntCountsTheFileCannotFill", "xread\n60000 4000\nA 0101\n;\n",
+     "the file ends inside the matrix: 4000 taxa by 60000 characters are 240000000 cells, more "
+     "than the file holds characters"},
+    {"TntNoXread", "mxram 100;\nnstates 8;\n", "no xread command"},
     {"TntCcodeBackwardRange", "xread\n4 2\nA 0101\nB 1010\n;\nccode + 3.1;\n",
      "ccode at line 6 holds the range 3.1, which runs backwards"},
     {"TntCcodeUnknownCharacter", "xread\n4 2\nA 0101\nB 1010\n;\nccode + 4;\n",

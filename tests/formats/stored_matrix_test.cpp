@@ -7,6 +7,7 @@
 
 #include "formats/read_fixture.h"
 #include "matrix/reader.h"
+#include "support/case_names.h"
 
 namespace qelta {
 namespace {
@@ -76,13 +77,13 @@ TEST_F(StoredMatrixTest, AsksAtTheFirstCellOfTheThirdStateOfTheAlphabet) {
   EXPECT_EQ(fixture_->console().transcript(), "");
 }
 
-TEST_F(StoredMatrixTest, MixedWithoutDeclaredOrderingWaitsAsForALegacyFile) {
+TEST_F(StoredMatrixTest, MixedWithoutDeclaredOrderingWarnsWithoutAWait) {
   AnalysisContext& context = read("xread 'Beetles' 2 2 A 02 B 21 ;");
   TellingQuestions questions(context, MultistateTreatment::Mixed);
   ASSERT_TRUE(readMatrix(context, questions));
-  EXPECT_EQ(questions.waits, 1);
+  EXPECT_EQ(questions.waits, 0);
   EXPECT_EQ(fixture_->console().transcript(),
-            "Input file error - ordered command expected\nPress Control-Break to abort\n");
+            "Warning: the file declares no ordering; every character is unordered\n");
   EXPECT_EQ(types(context), "UU");
   EXPECT_EQ(context.reportFile.contents(),
             "QELTA3 : Safe Taxonomic Reduction for data.nex 5/3/1996 9:7\r\n"
@@ -95,6 +96,58 @@ TEST_F(StoredMatrixTest, MixedWithoutDeclaredOrderingWaitsAsForALegacyFile) {
             "\r\n"
             "Multistate characters are mixed ordered and unordered\r\n");
 }
+
+struct DeclarationCase {
+  const char* name;
+  std::string file;
+  std::string types;
+  bool warned;
+};
+
+class DeclarationTest : public StoredMatrixTest,
+                        public ::testing::WithParamInterface<DeclarationCase> {};
+
+TEST_P(DeclarationTest, GivesTheTypesUnderMixedAndAWarningWhenThereIsNone) {
+  AnalysisContext& context = read(GetParam().file);
+  TellingQuestions questions(context, MultistateTreatment::Mixed);
+  ASSERT_TRUE(readMatrix(context, questions));
+  EXPECT_EQ(types(context), GetParam().types);
+  EXPECT_EQ(questions.waits, 0);
+  EXPECT_EQ(fixture_->console().transcript(),
+            GetParam().warned
+                ? "Warning: the file declares no ordering; every character is unordered\n"
+                : "");
+}
+
+const std::string kData = "BEGIN DATA; DIMENSIONS NTAX=2 NCHAR=3;\nMATRIX\nA 012\nB 210\n;\nEND;\n";
+const std::string kTnt = "xread 3 2 A 012 B 210 ;\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DeclarationTest,
+    ::testing::Values(
+        DeclarationCase{"NexusNone", "#NEXUS\n" + kData, "UUU", true},
+        DeclarationCase{"NexusTypesetAfter",
+                        "#NEXUS\n" + kData + "BEGIN ASSUMPTIONS; TYPESET * t = ord: 2; END;", "UOU",
+                        false},
+        DeclarationCase{"NexusTypesetBefore",
+                        "#NEXUS\nBEGIN ASSUMPTIONS; TYPESET * t = ord: 2-.; END;\n" + kData, "UOO",
+                        false},
+        DeclarationCase{"NexusUnorderedOnly",
+                        "#NEXUS\n" + kData + "BEGIN ASSUMPTIONS; TYPESET * t = unord: all; END;",
+                        "UUU", false},
+        DeclarationCase{"NexusCtypeBefore", "#NEXUS\nBEGIN PAUP; CTYPE ord: 3; END;\n" + kData,
+                        "UUO", false},
+        DeclarationCase{"NexusDeftypeBefore",
+                        "#NEXUS\nBEGIN ASSUMPTIONS; OPTIONS DEFTYPE=unord; END;\n" + kData, "UUU",
+                        false},
+        DeclarationCase{"NexusOtherOptionsOnly",
+                        "#NEXUS\n" + kData + "BEGIN ASSUMPTIONS; OPTIONS GAPMODE=missing; END;",
+                        "UUU", true},
+        DeclarationCase{"TntNone", kTnt + "proc /;", "UUU", true},
+        DeclarationCase{"TntAdditive", kTnt + "ccode + 1;", "UOU", false},
+        DeclarationCase{"TntNonadditiveOnly", kTnt + "ccode - 0.2;", "UUU", false},
+        DeclarationCase{"TntCcodeBeforeXreadIsPassedOver", "ccode + 1;\n" + kTnt, "UUU", true}),
+    testing::CaseName());
 
 TEST_F(StoredMatrixTest, NoThirdStateNoQuestion) {
   AnalysisContext& context = read("xread 2 2 A 01 B [12]1 ;");

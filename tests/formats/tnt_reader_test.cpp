@@ -87,15 +87,81 @@ TEST_P(CcodeTest, MarksAdditiveCharactersOrdered) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, CcodeTest,
     ::testing::Values(
-        CcodeCase{"None", "proc /;", "none"}, CcodeCase{"OnlyNonadditive", "ccode - .;", "none"},
+        CcodeCase{"None", "proc /;", "none"}, CcodeCase{"OnlyNonadditive", "ccode - .;", "UUUUUU"},
         CcodeCase{"Numbers", "ccode + 0 3;", "OUUOUU"}, CcodeCase{"Range", "ccode +1.3;", "UOOOUU"},
         CcodeCase{"Everything", "ccode +.;", "OOOOOO"},
         CcodeCase{"OpenRanges", "ccode + 4. .1;", "OOUUOO"},
         CcodeCase{"FlagsChange", "ccode + . - 2 4;", "OOUOUO"},
         CcodeCase{"OtherFlagsIgnored", "ccode [ /3 + 1 ] ( 5 ;", "UOUUUO"},
         CcodeCase{"TwoCommands", "ccode +0; ccode +5;\n'note' cnames {0 a;;", "OUUUUO"},
-        CcodeCase{"AfterProcIgnored", "proc /;\nccode +.;", "none"}),
+        CcodeCase{"AfterProcIgnored", "proc /;\nccode +.;", "none"},
+        CcodeCase{"OnlyWeights", "ccode /2 .;", "UUUUUU"},
+        CcodeCase{"Abbreviated", "cc +1; ccod +2;", "UOOUUU"},
+        CcodeCase{"GluedToItsName", "ccode+.-0;", "UOOOOO"},
+        CcodeCase{"SteppedOverByLaterRanges", "cc + . - 1.4 + 2;", "OUOUUO"},
+        CcodeCase{"AfterOtherCommands", "tread (A);\nhold 10; mult;\nccode + 5;", "UUUUUO"},
+        CcodeCase{"QuoteHoldingASemicolon", "ccode 'a;b' + 1;", "UOUUUU"}),
     testing::CaseName());
+
+struct CommandsCase {
+  const char* name;
+  std::string before;
+  std::string after = "";
+};
+
+class CommandsTest : public TntTest, public ::testing::WithParamInterface<CommandsCase> {};
+
+TEST_P(CommandsTest, ArePassedOverAroundTheMatrix) {
+  const auto& c = accepted(GetParam().before + "\nxread 2 2 A 01 B 1- ;\n" + GetParam().after);
+  EXPECT_EQ(rows(c), "01\n1-\n");
+  EXPECT_EQ(c.description.format, DataFormat::Tnt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CommandsTest,
+    ::testing::Values(
+        CommandsCase{"Mxram", "mxram 100;"}, CommandsCase{"MxramAbbreviated", "mxr 100;"},
+        CommandsCase{"Nstates", "nstates 8;"}, CommandsCase{"NstatesAbbreviated", "nsta 8;"},
+        CommandsCase{"NstatesNumber", "nst num 32;"}, CommandsCase{"Piwe", "piwe=;"},
+        CommandsCase{"PiweWithConcavity", "piwe = 3;"}, CommandsCase{"Macro", "macro=;"},
+        CommandsCase{"MacroAbbreviated", "mac =;"}, CommandsCase{"Log", "log x;"},
+        CommandsCase{"Taxonomy", "taxonomy=;"}, CommandsCase{"Rseed", "rseed 1;"},
+        CommandsCase{"RseedAbbreviated", "rse 1;"}, CommandsCase{"Taxname", "taxname=;"},
+        CommandsCase{"TaxnameAbbreviated", "taxn +64;"},
+        CommandsCase{"SeveralOnALine", "mxr 100; nsta 8; piwe=; rseed 1;"},
+        CommandsCase{"QuoteHoldingASemicolon", "log 'run; one';"},
+        CommandsCase{"QuotedCommentsBetween", "'first' mxr 1; 'xread 9 9' rseed 2;"},
+        CommandsCase{"AbbreviatedXread", "mxr 1;\n'x'", ""},
+        CommandsCase{"CommandsAfterTheMatrix", "",
+                     "cnames {0 head;;\ntread (A B);\nhold 100; mult; hybrid ;\n"},
+        CommandsCase{"EndsAtProc", "", "proc /;\n!@#$ not TNT at all"},
+        CommandsCase{"EndsAtProcGlued", "", "proc/;\n!@#$"},
+        CommandsCase{"EndsWithoutProc", "", "hold 10;"}),
+    testing::CaseName());
+
+TEST_F(TntTest, TakesAnyStartOfXreadThatTntTakes) {
+  EXPECT_EQ(rows(accepted("mxr 100;\nxr 2 2 A 01 B 10 ;")), "01\n10\n");
+  EXPECT_EQ(rows(accepted("xrea 2 2 A 01 B 10 ;")), "01\n10\n");
+}
+
+TEST_F(TntTest, AFileWithoutXreadIsRefusedAsSuch) {
+  EXPECT_EQ(check("mxram 100;\nnstates 8;\nproc /;\n"), "no xread command");
+  EXPECT_EQ(check("nsta 8; 'xread 2 2'"), "no xread command");
+}
+
+TEST_F(TntTest, NstatesTellsWhetherAGapIsAState) {
+  const std::string matrix = "\nxread 2 2 A 01 B 10 ;";
+  EXPECT_FALSE(accepted("nstates 8;" + matrix).description.gapsDeclaredAsState);
+  EXPECT_TRUE(accepted("nstates gaps;" + matrix).description.gapsDeclaredAsState);
+  EXPECT_TRUE(accepted("nsta num gaps 32;" + matrix).description.gapsDeclaredAsState);
+  EXPECT_FALSE(accepted("nstates gaps; nstates nogaps;" + matrix).description.gapsDeclaredAsState);
+}
+
+TEST_F(TntTest, DuplicateNamesInBlocksAreToldAsSuch) {
+  EXPECT_EQ(check("xread 4 3\n&[num]\nA 01\nB 10\nA 11\n&[num]\nA 01\nB 10\nA 11\n;\n"),
+            "line 5: taxon 3 is named 'A' as taxon 1 is; the taxa of a matrix in blocks need "
+            "names of their own");
+}
 
 TEST_F(TntTest, CanTurnGapsAndPolymorphismsIntoMissing) {
   const std::string file = "xread 3 2 A 0-[01] B [1] - 1 ;";
