@@ -8,8 +8,10 @@
 //                             at a known point of a run however fast the run goes.
 //   QELTA_FAIL_FSYNC=1        every fsync fails with an I/O error, as a disk that took the
 //                             bytes and could not store them.
+//   QELTA_FREE_BYTES=N        every file system tells N bytes free.
 // Everything else goes through untouched.
 #include <dlfcn.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -90,4 +92,35 @@ extern "C" int fsync(int fd) {
     return -1;
   }
   return sync(fd);
+}
+
+// QELTA_FREE_BYTES=N: every file system tells N bytes free, as a small or nearly full disk
+// would.
+namespace {
+
+template <typename Result>
+int withFreeBytes(int result, Result* space) {
+  static const long long freeBytes = [] {
+    const char* value = std::getenv("QELTA_FREE_BYTES");
+    return value != nullptr ? std::atoll(value) : -1LL;
+  }();
+  if (result == 0 && freeBytes >= 0 && space->f_frsize > 0) {
+    space->f_bavail = static_cast<decltype(space->f_bavail)>(
+        static_cast<unsigned long long>(freeBytes) / space->f_frsize);
+  }
+  return result;
+}
+
+}  // namespace
+
+extern "C" int fstatvfs(int fd, struct statvfs* space) {
+  const auto real = next<int (*)(int, struct statvfs*)>("fstatvfs");
+  if (real == nullptr) return -1;
+  return withFreeBytes(real(fd, space), space);
+}
+
+extern "C" int fstatvfs64(int fd, struct statvfs64* space) {
+  const auto real = next<int (*)(int, struct statvfs64*)>("fstatvfs64");
+  if (real == nullptr) return -1;
+  return withFreeBytes(real(fd, space), space);
 }
