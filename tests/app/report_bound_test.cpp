@@ -15,10 +15,15 @@ namespace qelta {
 namespace {
 
 TEST(FormatByteSize, OneDecimalInTheLargestUnitThatFits) {
-  const std::pair<std::uint64_t, const char*> cases[] = {
-      {0, "0.0 kB"},           {999, "1.0 kB"},          {1000, "1.0 kB"},
-      {1049, "1.0 kB"},        {1050, "1.1 kB"},         {3100000, "3.1 MB"},
-      {19800000000, "19.8 GB"}, {3149999999, "3.1 GB"}, {999999999999, "1000.0 GB"}};
+  const std::pair<std::uint64_t, const char*> cases[] = {{0, "0.0 kB"},
+                                                         {999, "1.0 kB"},
+                                                         {1000, "1.0 kB"},
+                                                         {1049, "1.0 kB"},
+                                                         {1050, "1.1 kB"},
+                                                         {3100000, "3.1 MB"},
+                                                         {19800000000, "19.8 GB"},
+                                                         {3149999999, "3.1 GB"},
+                                                         {999999999999, "1000.0 GB"}};
   for (const auto& [bytes, text] : cases) EXPECT_EQ(formatByteSize(bytes), text) << bytes;
 }
 
