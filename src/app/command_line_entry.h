@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include "app/break_message.h"
 #include "app/command_line_console.h"
 #include "app/outputs.h"
 #include "app/run_entry.h"
@@ -20,6 +21,7 @@ class CommandLineEntry final : public RunEntry {
 
   std::optional<int> openFiles(AnalysisContext& context) override;
   bool readMatrix(AnalysisContext& context) override;
+  std::optional<int> takeKeptTaxa(AnalysisContext& context) override;
   bool keepsMatrixAsRead() const override;
   bool answerRandomisationQuestion(AnalysisContext& context) override;
   void testByRandomisation(AnalysisContext& context) override;
@@ -32,6 +34,8 @@ class CommandLineEntry final : public RunEntry {
   int refuse(const std::string& message, int status);
   // The report and the outputs named on the command line, claimed before the matrix is read.
   std::optional<int> claimOutputs(AnalysisContext& context);
+  // What the break key is to say of the report from now on.
+  void tellOnBreak(ReportAtBreak state) const;
   // Tells of the options given that the matrix read made pointless.
   void warnOfNoEffect(const AnalysisContext& context);
 
@@ -39,6 +43,7 @@ class CommandLineEntry final : public RunEntry {
   RunOptions options_;
   CommandLineConsole& console_;
   std::ostream& errors_;
+  bool errorsOnTerminal_;
   bool showProgress_;
   RequestedOutputs outputs_;
 };

@@ -20,6 +20,19 @@ std::string dataFileReadFailure(const AnalysisContext& context) {
   return {};
 }
 
+std::string dataFileOpenFailure(const AnalysisContext& context, const std::string& name) {
+  switch (context.dataFile.openFailure()) {
+    case DataFile::OpenFailure::PermissionDenied:
+      return "File " + name + " cannot be read (permission denied)";
+    case DataFile::OpenFailure::NotRegularFile:
+      return "File " + name + " is not a regular file";
+    case DataFile::OpenFailure::None:
+    case DataFile::OpenFailure::CannotOpen:
+      break;
+  }
+  return "File " + name + " does not exist";
+}
+
 bool isTheDataFile(const AnalysisContext& context, const std::string& name) {
   // The file held open counts too, should its name have been moved since it was opened.
   if (context.dataFile.isFile(name)) return true;

@@ -15,6 +15,10 @@ std::string dataFileRefusal(AnalysisContext& context);
 // read", "File NAME changed while it was read"), or nothing. The run then ends with status 1.
 std::string dataFileReadFailure(const AnalysisContext& context);
 
+// Why the data file `name` did not open, as the user is told: "File NAME does not exist", "...
+// cannot be read (permission denied)" or "... is not a regular file".
+std::string dataFileOpenFailure(const AnalysisContext& context, const std::string& name);
+
 // True when `name` names the data file of the run (under whatever name), which no report may
 // replace.
 bool isTheDataFile(const AnalysisContext& context, const std::string& name);

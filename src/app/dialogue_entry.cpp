@@ -9,10 +9,12 @@
 #include "matrix/analysis_context.h"
 #include "matrix/reader.h"
 #include "missing/randomisation.h"
+#include "reduction/taxon_reduction.h"
 
 namespace qelta {
 
 std::optional<int> DialogueEntry::openFiles(AnalysisContext& context) {
+  tellOnBreak(context, ReportAtBreak::NoneWritten);
   showBanner(context);
   if (!openDataFile(context) || !createReportFile(context)) return kExitAbandoned;
   return std::nullopt;
@@ -57,7 +59,13 @@ int DialogueEntry::finish(AnalysisContext& context) {
                                         " - the report is incomplete");
     return kExitReportFailed;
   }
+  tellOnBreak(context, ReportAtBreak::Written);
   showRunFinished(context);
+  // The report's closing section says the same at length; a table too large to keep decides no
+  // deletions.
+  if (!context.equivalenceTablesCut) {
+    context.console.writeLine(reductionSummary(reduceRunTaxa(context)));
+  }
   return kExitCompleted;
 }
 

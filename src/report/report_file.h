@@ -34,6 +34,9 @@ class ReportFile {
   // Keeps the report in memory; contents() returns it.
   void openInMemory();
   bool isOpen() const { return open_; }
+  // True when the report takes its name only at close() (false for devices, FIFOs and the
+  // standard output, which are written straight away, and for a report in memory).
+  bool replacesByRename() const { return file_.replacesByRename(); }
 
   ReportFile& text(std::string_view text);
   ReportFile& integer(std::uint64_t value);

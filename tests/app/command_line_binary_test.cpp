@@ -178,8 +178,25 @@ TEST_F(CommandLineBinaryTest, TheBreakKeyEndsTheRunAtOnceAndLeavesNoFiles) {
   const int wait = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(wait));
   EXPECT_EQ(WEXITSTATUS(wait), 255);
-  EXPECT_EQ(read("err.txt"), "");
+  EXPECT_EQ(read("err.txt"), "qelta3: Run broken off: no report written\n");
   EXPECT_EQ(folderFiles(), "data.txt");
+}
+
+TEST_F(CommandLineBinaryTest, TheBreakKeyLeavesAnEarlierReportAsItWasAndSaysSo) {
+  if (std::system("command -v timeout >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "timeout is missing: the program is not run without a guard";
+  }
+  write("data.txt", testing::readWholeFile(testing::goldenDir() / "largest_matrix" / "data.txt"));
+  write("report.txt", kOldReport);
+  const std::string command = "timeout --preserve-status -s INT 0.5 '" QELTA_BINARY
+                              "' --force --seed 1 --replicates 1000000 data.txt report.txt "
+                              ">out.txt 2>err.txt";
+  const int wait = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(wait));
+  EXPECT_EQ(WEXITSTATUS(wait), 255);
+  EXPECT_EQ(read("err.txt"), "qelta3: Run broken off: report.txt left as it was\n");
+  EXPECT_EQ(read("report.txt"), kOldReport);
+  EXPECT_EQ(folderFiles(), "data.txt report.txt");
 }
 
 }  // namespace
