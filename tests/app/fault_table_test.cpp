@@ -933,6 +933,12 @@ TEST(FaultTable, TwoRunsWritingOneReportLeaveOneOfTheirReportsWhole) {
 TEST(FaultTable, SixteenRunsWithoutForceOnOneNameLeaveOneReportAndReplaceNothing) {
   TempDir dir;
   writeFile(dir.path() / "data.txt", kData);
+  Launch alone{dir.path()};
+  alone.arguments = {"--seed", "1", "data.txt", "report.txt"};
+  ProgramRun reference(alone);
+  ASSERT_EQ(reference.finish(), exited(0)) << reference.output();
+  const std::string expected = afterTheFirstLine(TempDir::read(dir.file("report.txt")));
+  fs::remove(dir.file("report.txt"));
   std::vector<std::unique_ptr<ProgramRun>> runs;
   for (int i = 0; i < 16; ++i) {
     Launch launch{dir.path()};
@@ -954,7 +960,7 @@ TEST(FaultTable, SixteenRunsWithoutForceOnOneNameLeaveOneReportAndReplaceNothing
   EXPECT_EQ(completed, 1);
   const std::string report = TempDir::read(dir.file("report.txt"));
   EXPECT_TRUE(report.starts_with(kHeader)) << report;
-  EXPECT_TRUE(report.ends_with(")\r\n\r\n")) << report;
+  EXPECT_EQ(afterTheFirstLine(report), expected);
   EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
 }
 
