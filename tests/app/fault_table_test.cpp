@@ -106,6 +106,9 @@ struct Launch {
   std::vector<std::string> environment = {};
   // Standard output a pipe that no one reads from.
   bool closedOutput = false;
+  // Standard output a pipe closed once this many bytes have been read from it, as
+  // "| head -c N" does; never when 0.
+  std::size_t closeOutputAfter = 0;
   // The program is held once it has written this, until the test sends a signal; none when
   // empty.
   std::string stallAfter = {};
@@ -186,6 +189,7 @@ class ProgramRun {
       close(output_);
       output_ = -1;
     }
+    closeOutputAfter_ = launch.closeOutputAfter;
     fcntl(output_, F_SETFL, fcntl(output_, F_GETFL) | O_NONBLOCK);
   }
   ProgramRun(const ProgramRun&) = delete;
@@ -276,6 +280,11 @@ class ProgramRun {
       return false;
     }
     if (got > 0) output_text_.append(buffer, static_cast<std::size_t>(got));
+    if (closeOutputAfter_ > 0 && output_text_.size() >= closeOutputAfter_) {
+      output_text_.resize(closeOutputAfter_);
+      close(output_);
+      output_ = -1;
+    }
     return true;
   }
 
@@ -287,6 +296,7 @@ class ProgramRun {
   std::string output_text_;
   bool finished_ = false;
   fs::path errorsFile_;
+  std::size_t closeOutputAfter_ = 0;
   rusage rusage_{};
 };
 
@@ -616,11 +626,21 @@ std::vector<FaultRow> faultRows() {
        .message = kInputEnded},
 
       // A closed output pipe, a file-size limit, a full device: failed writes.
+      // A console that can no longer be written ends the run: no question is answered unseen.
       {.name = "ClosedDialoguePipe",
        .steps = {answer("", "data.txt\nreport.txt\ny\n2\nn"), endInput("")},
-       .outcome = exited(0),
-       .report = ReportAfter::Whole,
+       .outcome = exited(1),
        .launch = [](Launch& launch) { launch.closedOutput = true; }},
+      {.name = "DialoguePipeClosedAfterTenBytes",
+       .steps = {answer("", "data.txt\nreport.txt\ny\n2\ny"), endInput("")},
+       .outcome = exited(1),
+       .message = "qelta3: Error writing the console (Broken pipe) - run abandoned, no file "
+                  "replaced",
+       .launch =
+           [](Launch& launch) {
+             launch.closeOutputAfter = 10;
+             launch.errorsFile = "errors.txt";
+           }},
       {.name = "ReportToAClosedPipe",
        .steps = {answer("", "data.txt\n/dev/stdout\ny\n2\nn"), endInput("")},
        .outcome = exited(1),
