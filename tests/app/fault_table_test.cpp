@@ -106,9 +106,6 @@ struct Launch {
   std::vector<std::string> environment = {};
   // Standard output a pipe that no one reads from.
   bool closedOutput = false;
-  // Standard output a pipe closed once this many bytes have been read from it, as
-  // "| head -c N" does; never when 0.
-  std::size_t closeOutputAfter = 0;
   // The program is held once it has written this, until the test sends a signal; none when
   // empty.
   std::string stallAfter = {};
@@ -189,7 +186,6 @@ class ProgramRun {
       close(output_);
       output_ = -1;
     }
-    closeOutputAfter_ = launch.closeOutputAfter;
     fcntl(output_, F_SETFL, fcntl(output_, F_GETFL) | O_NONBLOCK);
   }
   ProgramRun(const ProgramRun&) = delete;
@@ -229,6 +225,11 @@ class ProgramRun {
       if (written <= 0) return;
       text.remove_prefix(static_cast<std::size_t>(written));
     }
+  }
+  // Stops reading the program's output, as "| head" does once it has what it wants.
+  void closeOutput() {
+    if (output_ >= 0) close(output_);
+    output_ = -1;
   }
   void closeInput() {
     if (input_ >= 0) close(input_);
@@ -280,11 +281,6 @@ class ProgramRun {
       return false;
     }
     if (got > 0) output_text_.append(buffer, static_cast<std::size_t>(got));
-    if (closeOutputAfter_ > 0 && output_text_.size() >= closeOutputAfter_) {
-      output_text_.resize(closeOutputAfter_);
-      close(output_);
-      output_ = -1;
-    }
     return true;
   }
 
@@ -296,7 +292,6 @@ class ProgramRun {
   std::string output_text_;
   bool finished_ = false;
   fs::path errorsFile_;
-  std::size_t closeOutputAfter_ = 0;
   rusage rusage_{};
 };
 
@@ -308,6 +303,9 @@ struct Step {
 
 Step answer(std::string prompt, std::string line) {
   return {std::move(prompt), [line](ProgramRun& run, const fs::path&) { run.send(line + "\n"); }};
+}
+Step closeOutput(std::string prompt) {
+  return {std::move(prompt), [](ProgramRun& run, const fs::path&) { run.closeOutput(); }};
 }
 Step endInput(std::string prompt) {
   return {std::move(prompt), [](ProgramRun& run, const fs::path&) { run.closeInput(); }};
@@ -631,16 +629,14 @@ std::vector<FaultRow> faultRows() {
        .steps = {answer("", "data.txt\nreport.txt\ny\n2\nn"), endInput("")},
        .outcome = exited(1),
        .launch = [](Launch& launch) { launch.closedOutput = true; }},
-      {.name = "DialoguePipeClosedAfterTenBytes",
-       .steps = {answer("", "data.txt\nreport.txt\ny\n2\ny"), endInput("")},
+      {.name = "DialoguePipeClosedAtTheMultistateQuestion",
+       .steps =
+           upTo(kAskMultistate) + std::vector<Step>{closeOutput(kAskMultistate), answer("", "2"),
+                                                    answer("", "y"), endInput("")},
        .outcome = exited(1),
        .message = "qelta3: Error writing the console (Broken pipe) - run abandoned, no file "
                   "replaced",
-       .launch =
-           [](Launch& launch) {
-             launch.closeOutputAfter = 10;
-             launch.errorsFile = "errors.txt";
-           }},
+       .launch = [](Launch& launch) { launch.errorsFile = "errors.txt"; }},
       {.name = "ReportToAClosedPipe",
        .steps = {answer("", "data.txt\n/dev/stdout\ny\n2\nn"), endInput("")},
        .outcome = exited(1),
