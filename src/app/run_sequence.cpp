@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/data_file_check.h"
+#include "app/report_bound.h"
 #include "app/run.h"
 #include "app/run_entry.h"
 #include "equivalence/equivalence_table.h"
@@ -19,6 +20,7 @@
 #include "missing/dispersion.h"
 #include "missing/randomisation.h"
 #include "recode/recoding.h"
+#include "reduction/closing_section.h"
 
 namespace qelta {
 
@@ -36,6 +38,7 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
     return entry.runFailed(context, why);
   }
   context.dataFile.close();
+  if (const auto status = entry.takeKeptTaxa(context)) return *status;
   if (entry.keepsMatrixAsRead()) context.matrixAsRead = context.matrix;
 
   listMatrix(context);
@@ -47,6 +50,9 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
   if (context.randomisationAnswer == 'y') startRandomisationTest(context);
   report.endLine();
   reportMissingDispersion(context);
+  if (const std::string why = reportRoomShortfall(context, context.originalCensus); !why.empty()) {
+    return entry.runFailed(context, why);
+  }
   reportOriginalEquivalents(context);
   computeObservedConcentration(context);
 
@@ -59,6 +65,9 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
     context.originalListingPending = false;
     listMatrix(context);
     reportUninformativeDispersion(context);
+    if (const std::string why = reportRoomShortfall(context, context.recodedCensus); !why.empty()) {
+      return entry.runFailed(context, why);
+    }
     reportRecodedEquivalents(context);
   }
   writeEquivalenceKey(report);
@@ -66,8 +75,10 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
   // A report that can no longer be written is not worth a randomisation test.
   if (!report.good()) return entry.reportFailed(context);
   if (context.randomisationAnswer == 'y') entry.testByRandomisation(context);
+  writeClosingSection(context);
 
-  if (!report.close()) return entry.reportFailed(context);
+  // The report is made whole here and put in place by the entry, with whatever else it writes.
+  if (!report.complete()) return entry.reportFailed(context);
   return entry.finish(context);
 }
 

@@ -39,6 +39,18 @@ struct Restore {
   bool hasSettings = false;
 };
 
+// What the break key says when it ends the program, after the console is put back.
+struct BreakMessage {
+  char text[4096 + 128];
+  std::size_t size = 0;
+  int output = kStandardError;
+};
+
+BreakMessage& breakMessage() {
+  static BreakMessage message;
+  return message;
+}
+
 std::mutex& restoreLock() {
   static std::mutex lock;
   return lock;
@@ -68,6 +80,11 @@ void restoreNow() {
 [[noreturn]] void endWith(int status) {
   restoreNow();
   removeTemporaryOutputs();
+  if (status == kBreakExitStatus) {
+    const std::lock_guard<std::mutex> hold(restoreLock());
+    const BreakMessage& message = breakMessage();
+    if (message.size > 0) writeAll(message.output, message.text, message.size);
+  }
   // At once, from whichever thread: the other threads may be anywhere.
   TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
   _exit(status);
@@ -143,6 +160,14 @@ void setTerminalRestore(int outputFd, std::string_view bytes, int inputFd,
   restore.hasSettings = settings != nullptr;
   if (settings != nullptr) restore.settings = *settings;
   restore.set = true;
+}
+
+void setBreakMessage(BreakMessageStream stream, std::string_view message) {
+  const std::lock_guard<std::mutex> hold(restoreLock());
+  BreakMessage& kept = breakMessage();
+  kept.size = std::min(message.size(), sizeof kept.text);
+  std::memcpy(kept.text, message.data(), kept.size);
+  kept.output = stream == BreakMessageStream::StandardOutput ? 1 : kStandardError;
 }
 
 void restoreTerminal() {

@@ -9,6 +9,7 @@
 #include "matrix/character_matrix.h"
 #include "matrix/data_file.h"
 #include "matrix/matrix_description.h"
+#include "matrix/run_facts.h"
 #include "matrix/run_records.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -59,6 +60,9 @@ struct AnalysisContext {
   std::optional<RandomisationResult> randomisation;
   // The test when it was started early, running beside the other phases until it is reported.
   std::shared_ptr<StartedRandomisation> startedRandomisation;
+
+  // How the run was made, for its report and JSON.
+  RunFacts run;
 
   Console& console;
   Clock& clock;
