@@ -210,13 +210,14 @@ std::uint64_t estimateEquivalenceTableBytes(const AnalysisContext& context,
   PairEngine::RowWork work;
   std::vector<PairEngine::RowPair> pairs;
   EquivalenceRow row;
+  std::string text;
   std::uint64_t rowBytes = 0;
   for (int k = 0; k < samples; ++k) {
     const int i = 1 + static_cast<int>(std::int64_t{k} * taxa / samples);
     classifyRow(engine, work, pairs, i, rowCensus, row);
-    measured.openInMemory();
-    writeRow(measured, row, context.characterCount);
-    rowBytes += measured.contents().size();
+    text.clear();
+    formatRow(text, row, context.characterCount);
+    rowBytes += text.size();
   }
   return frame + rowBytes * static_cast<std::uint64_t>(taxa) / static_cast<std::uint64_t>(samples);
 }
