@@ -8,6 +8,7 @@
 #include "matrix/character_matrix.h"
 #include "matrix/data_file.h"
 #include "matrix/matrix_description.h"
+#include "matrix/reinsertion_record.h"
 #include "matrix/run_facts.h"
 #include "matrix/run_records.h"
 #include "platform/clock.h"
@@ -55,6 +56,8 @@ struct AnalysisContext {
   std::optional<std::uint64_t> seed;  // unset: taken from the clock
   unsigned threads = 0;               // 0: every core of the machine
   std::optional<RandomisationResult> randomisation;
+  // The deleted taxa put back onto the trees found, when the command line asks for it.
+  std::optional<ReinsertionRecord> reinsertion;
 
   // How the run was made, for its report and JSON.
   RunFacts run;
