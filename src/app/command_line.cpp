@@ -15,6 +15,7 @@
 #include <map>
 
 #include "app/version.h"
+#include "app/word_wrap.h"
 
 namespace qelta {
 

@@ -13,6 +13,7 @@
 namespace qelta {
 
 std::optional<int> DialogueEntry::openFiles(AnalysisContext& context) {
+  tellOnBreak(context, ReportAtBreak::NoneWritten);
   showBanner(context);
   if (!openDataFile(context) || !createReportFile(context)) return kExitAbandoned;
   return std::nullopt;
@@ -33,13 +34,14 @@ void DialogueEntry::testByRandomisation(AnalysisContext& context) {
 }
 
 int DialogueEntry::runFailed(AnalysisContext& context, const std::string& why) {
+  context.reportFile.discard();
   context.console.endLine();
   context.console.writeLine(why);
   return kExitReportFailed;
 }
 
 int DialogueEntry::reportFailed(AnalysisContext& context) {
-  context.reportFile.close();
+  context.reportFile.discard();
   context.console.endLine();
   context.console.writeLine("Error writing OUTPUT file " + context.reportFileName +
                             " - the report is incomplete");
@@ -47,6 +49,16 @@ int DialogueEntry::reportFailed(AnalysisContext& context) {
 }
 
 int DialogueEntry::finish(AnalysisContext& context) {
+  if (!context.reportFile.commit()) {
+    context.console.endLine();
+    context.console.writeLine(context.reportFile.nameTaken()
+                                  ? "File " + context.reportFileName +
+                                        " was created during the run - the report is not written"
+                                  : "Error writing OUTPUT file " + context.reportFileName +
+                                        " - the report is incomplete");
+    return kExitReportFailed;
+  }
+  tellOnBreak(context, ReportAtBreak::Written);
   showRunFinished(context);
   return kExitCompleted;
 }

@@ -40,12 +40,6 @@ struct OptionRow {
   bool isFlag() const { return argument.empty(); }
 };
 
-// Words of `text` laid out on lines of at most `width` columns, the first after `firstIndent`
-// columns already used, the others indented by `indent` blanks. A word longer than a line
-// stands alone on its line, never cut. Every line ends with '\n'.
-std::string wrapWords(std::string_view text, std::size_t width, std::size_t indent,
-                      std::size_t firstIndent);
-
 // The number of single-character edits (insertions, deletions, substitutions, swaps of
 // neighbours) that turn `from` into `to`.
 std::size_t editDistance(std::string_view from, std::string_view to);

@@ -28,7 +28,8 @@ class RunEntry {
   virtual int runFailed(AnalysisContext& context, const std::string& why) = 0;
   // The report could not be written whole: tells so and gives the exit status.
   virtual int reportFailed(AnalysisContext& context) = 0;
-  // The report is complete: the last outputs and the exit status.
+  // The report is complete but not yet in place: the last outputs, putting the report in place
+  // (or leaving the old one when something failed), and the exit status.
   virtual int finish(AnalysisContext& context) = 0;
 };
 

@@ -46,7 +46,7 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
   report.endLine();
   reportMissingDispersion(context);
   reportOriginalEquivalents(context);
-  computeConcentrationIndices(context);
+  computeObservedConcentration(context);
 
   recodeCharacters(context);
   takeRecodedCensus(context);
@@ -65,7 +65,8 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
   if (!report.good()) return entry.reportFailed(context);
   if (context.randomisationAnswer == 'y') entry.testByRandomisation(context);
 
-  if (!report.close()) return entry.reportFailed(context);
+  // The report is made whole here and put in place by the entry, with whatever else it writes.
+  if (!report.complete()) return entry.reportFailed(context);
   return entry.finish(context);
 }
 

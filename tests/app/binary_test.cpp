@@ -21,8 +21,6 @@ namespace {
 
 constexpr const char* kInputEnded =
     "\nInput ended before the question was answered - run abandoned\n";
-constexpr const char* kReportFailed =
-    "\nError writing OUTPUT file /dev/full - the report is incomplete\n";
 // A "2" for the multistate question and a "?" for the randomisation question.
 constexpr const char* kData = "3 4 Scripted\r\nA 0120\r\nB 01?0\r\nC 0110\r\n";
 
@@ -43,8 +41,8 @@ const BinaryRun kRuns[] = {
     {"standard input from /dev/null", "</dev/null", 255, kInputEnded, nullptr},
     {"input cut at the multistate question", "printf 'data.txt\\nreport.txt\\n' |", 255,
      kInputEnded, nullptr},
-    {"/dev/full as the report", "printf 'data.txt\\n/dev/full\\ny\\n2\\nn\\n' |", 1, kReportFailed,
-     nullptr},
+    {"/dev/full as the report, refused when named", "printf 'data.txt\\n/dev/full\\ny\\n' |", 255,
+     kInputEnded, nullptr},
 };
 
 class BinaryTest : public testing::InTempDir {};
@@ -124,6 +122,9 @@ TEST_F(BinaryTest, PromptIsOutBeforeTheWaitThatTheBreakKeyEnds) {
   EXPECT_TRUE(shown) << read("out.txt");
   ASSERT_TRUE(WIFEXITED(wait));
   EXPECT_EQ(WEXITSTATUS(wait), 255);
+  EXPECT_TRUE(
+      read("out.txt").ends_with("Enter Input File Name: \nRun broken off: no report written\n"))
+      << read("out.txt");
 }
 
 }  // namespace

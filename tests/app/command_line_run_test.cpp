@@ -16,6 +16,7 @@
 #include "app/run.h"
 #include "support/fixed_clock.h"
 #include "support/in_temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace qelta {
 namespace {
@@ -175,6 +176,17 @@ TEST_F(CommandLineRunTest, TellsOfOptionsTheMatrixMakesPointless) {
     EXPECT_EQ(run(options, errors), kExitCompleted) << errors;
     EXPECT_EQ(errors, c.errors);
   }
+}
+
+TEST_F(CommandLineRunTest, ADataFileThatMayNotBeReadSaysSo) {
+  write("data.txt", "2 2\r\nA 01\r\nB 01\r\n");
+  fs::permissions("data.txt", fs::perms::none);
+  EXPECT_TRUE(testing::asOrdinaryUser([&] {
+    std::string errors;
+    return run({}, errors) == kExitUsage &&
+           errors == "qelta3: File data.txt cannot be read (permission denied)\n";
+  }));
+  fs::permissions("data.txt", fs::perms::owner_all);
 }
 
 TEST_F(CommandLineRunTest, DefaultTreatmentFollowsTheDataFile) {

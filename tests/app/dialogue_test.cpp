@@ -124,22 +124,44 @@ TEST_F(DialogueTest, FileCutShortIsRefusedNamingTheTaxon) {
                               kInputEnded);
 }
 
-TEST_F(DialogueTest, NamesAreCutAtFortyCharactersSayingSo) {
-  const std::string data40(40, 'd');
-  const std::string report40(40, 'r');
-  write(data40, "1 1\r\nA 0\r\n");
-  AnalysisContext& c = context({data40 + "0123456789", report40 + " "});
+TEST_F(DialogueTest, NamesOfAnyLengthAreUsedWhole) {
+  std::filesystem::create_directories("matrices/of/a/rather/deep/folder");
+  const std::string data = "matrices/of/a/rather/deep/folder/Smith2004-with-corrections.nex";
+  const std::string report = "a_rather_long_report_name_for_the_bracket_study.txt";
+  write(data, "1 1\r\nA 0\r\n");
+  AnalysisContext& c = context({data, report + " "});
   ASSERT_TRUE(openDataFile(c));
   ASSERT_TRUE(createReportFile(c));
-  EXPECT_EQ(c.dataFileName, data40);
-  EXPECT_EQ(c.reportFileName, report40);
-  EXPECT_EQ(transcript(), "[prompt]Enter Input File Name: " + data40 +
-                              "0123456789\n"
-                              "Names are cut to 40 characters: using " +
-                              data40 + "\n[prompt]Enter OUTPUT file name: " + report40 +
-                              " \n"
-                              "Names are cut to 40 characters: using " +
-                              report40 + "\n");
+  EXPECT_EQ(c.dataFileName, data);
+  EXPECT_EQ(c.reportFileName, report + " ");
+  EXPECT_EQ(transcript(), "[prompt]Enter Input File Name: " + data +
+                              "\n[prompt]Enter OUTPUT file name: " + report + " \n");
+}
+
+TEST_F(DialogueTest, ANameLongerThanAnyPathIsAskedForAgain) {
+  const std::string longest(4095, 'n');
+  AnalysisContext& c = context({longest + "x", longest});
+  EXPECT_FALSE(openDataFile(c));
+  EXPECT_EQ(transcript(), "[prompt]Enter Input File Name: " + longest +
+                              "x\n[prompt]File name longer than 4095 characters, try again\n"
+                              "Enter Input File Name: " +
+                              longest + "\n[prompt]File " + longest +
+                              " does not exist, try again\nEnter Input File Name: " + kInputEnded);
+}
+
+TEST_F(DialogueTest, AFileThatMayNotBeReadSaysSo) {
+  write("locked.txt", "1 1\r\nA 0\r\n");
+  std::filesystem::permissions("locked.txt", std::filesystem::perms::none);
+  EXPECT_TRUE(testing::asOrdinaryUser([&] {
+    AnalysisContext& c = context({"locked.txt"});
+    return !openDataFile(c) &&
+           transcript() == std::string(
+                               "[prompt]Enter Input File Name: locked.txt\n"
+                               "[prompt]File locked.txt cannot be read (permission "
+                               "denied), try again\n"
+                               "Enter Input File Name: ") +
+                               kInputEnded;
+  }));
 }
 
 TEST_F(DialogueTest, FolderAndEmptyNameCannotBeOpened) {

@@ -381,9 +381,10 @@ std::vector<FaultRow> faultRows() {
        .message = "Error writing OUTPUT file report.txt - the report is incomplete",
        .launch = [](Launch& launch) { launch.fileSizeLimit = 512; }},
       {.name = "DevFull",
-       .steps = upTo("", "/dev/full") + std::vector<Step>{endInput("")},
-       .outcome = exited(1),
-       .message = "Error writing OUTPUT file /dev/full - the report is incomplete",
+       .steps = upTo(kAskMultistate, "/dev/full") +
+                std::vector<Step>{endInput("cannot be created, try again")},
+       .outcome = exited(255),
+       .message = "File /dev/full cannot be created, try again",
        .report = ReportAfter::Absent,
        .reportName = "/dev/full"},
       {.name = "DevNull",
