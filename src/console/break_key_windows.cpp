@@ -12,6 +12,7 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -24,6 +25,7 @@ namespace qelta {
 
 namespace {
 
+constexpr int kStandardOutput = 1;
 constexpr int kStandardError = 2;
 
 std::atomic<int> breakPressed{0};
@@ -38,6 +40,16 @@ struct Restore {
   TerminalSettings settings;
   bool hasSettings = false;
 };
+
+struct BreakMessage {
+  std::string text;
+  int output = kStandardError;
+};
+
+BreakMessage& breakMessage() {
+  static BreakMessage message;
+  return message;
+}
 
 std::mutex& restoreLock() {
   static std::mutex lock;
@@ -68,6 +80,11 @@ void restoreNow() {
 [[noreturn]] void endWith(int status) {
   restoreNow();
   removeTemporaryOutputs();
+  if (status == kBreakExitStatus) {
+    const std::lock_guard<std::mutex> hold(restoreLock());
+    const BreakMessage& message = breakMessage();
+    writeAll(message.output, message.text.data(), message.text.size());
+  }
   // At once, from whichever thread: the other threads may be anywhere.
   TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
   _exit(status);
@@ -143,6 +160,13 @@ void setTerminalRestore(int outputFd, std::string_view bytes, int inputFd,
   restore.hasSettings = settings != nullptr;
   if (settings != nullptr) restore.settings = *settings;
   restore.set = true;
+}
+
+void setBreakMessage(BreakMessageStream stream, std::string_view message) {
+  const std::lock_guard<std::mutex> hold(restoreLock());
+  breakMessage().text.assign(message.substr(0, 4096 + 128));
+  breakMessage().output =
+      stream == BreakMessageStream::StandardOutput ? kStandardOutput : kStandardError;
 }
 
 void restoreTerminal() {

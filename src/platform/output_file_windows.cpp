@@ -100,13 +100,16 @@ std::string OutputFile::failure(std::string_view why) const {
   return path_ + ": " + std::string(why);
 }
 
-bool OutputFile::open(const std::string& path, std::string& error) {
+bool OutputFile::open(const std::string& path, std::string& error, Replacement replacement) {
   discard();
   path_ = path;
+  replacement_ = replacement;
+  completed_ = false;
+  nameTaken_ = false;
   if (path == "-") {
     standardOutput_ = true;
     fd_ = kStandardOutput;
-    return true;
+    return probe(error);
   }
   if (path.empty()) {
     error = failure(std::strerror(ENOENT));
@@ -148,6 +151,14 @@ bool OutputFile::open(const std::string& path, std::string& error) {
   return openTemporary(error);
 }
 
+// A zero-length write: a descriptor that is closed fails it, and nothing reaches anyone.
+bool OutputFile::probe(std::string& error) {
+  if (::_write(fd_, "", 0) == 0) return true;
+  error = failure(std::strerror(errno));
+  discard();
+  return false;
+}
+
 bool OutputFile::openTemporary(std::string& error) {
   DWORD why = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
@@ -183,7 +194,7 @@ bool OutputFile::openTemporary(std::string& error) {
 }
 
 bool OutputFile::write(std::string_view data, std::string& error) {
-  if (fd_ < 0) {
+  if (fd_ < 0 || completed_) {
     error = failure(std::strerror(EBADF));
     return false;
   }
@@ -201,48 +212,91 @@ bool OutputFile::write(std::string_view data, std::string& error) {
   return true;
 }
 
-bool OutputFile::commit(std::string& error) {
+std::optional<std::uint64_t> OutputFile::freeSpace() const {
+  if (fd_ < 0 || completed_) return std::nullopt;
+  const HANDLE file = handleOf(fd_);
+  if (GetFileType(file) != FILE_TYPE_DISK) return std::nullopt;
+  std::wstring name(32768, L'\0');
+  const DWORD length =
+      GetFinalPathNameByHandleW(file, name.data(), static_cast<DWORD>(name.size()), 0);
+  if (length == 0 || length >= name.size()) return std::nullopt;
+  name.resize(length);
+  std::wstring volume(length + 1, L'\0');
+  if (GetVolumePathNameW(name.c_str(), volume.data(), static_cast<DWORD>(volume.size())) == 0) {
+    return std::nullopt;
+  }
+  ULARGE_INTEGER available;
+  if (GetDiskFreeSpaceExW(volume.c_str(), &available, nullptr, nullptr) == 0) return std::nullopt;
+  return std::uint64_t{available.QuadPart};
+}
+
+bool OutputFile::complete(std::string& error) {
+  if (completed_) return true;
   if (fd_ < 0) {
     error = failure(std::strerror(EBADF));
     return false;
   }
-  if (standardOutput_) {
-    fd_ = -1;
-    standardOutput_ = false;
-    return true;
-  }
-  const int fd = fd_;
-  fd_ = -1;
+  completed_ = true;
+  if (standardOutput_) return true;
   // A disk may take the bytes and fail to store them later; only the flush tells, and a report
   // moved over the old one before that would be lost with it after a crash.
-  if (FlushFileBuffers(handleOf(fd)) == 0) {
+  if (FlushFileBuffers(handleOf(fd_)) == 0) {
     error = failure(errorText(GetLastError()));
-    ::_close(fd);
     discard();
     return false;
   }
+  const int fd = fd_;
+  fd_ = -1;
   if (::_close(fd) != 0) {
     error = failure(std::strerror(errno));
     discard();
     return false;
   }
-  const std::wstring target = widePath(path_);
-  // A folder put at the name meanwhile is left alone.
-  if (isFolderAttribute(GetFileAttributesW(target.c_str()))) {
-    error = failure("is a folder");
-    discard();
+  return true;
+}
+
+// Called with the table's lock held: the console control handler removes what the table lists,
+// so the rename and the release are one step for it.
+bool OutputFile::rename(std::string& error) {
+  if (ending) {
+    error = failure("the program is ending");
     return false;
   }
+  const std::wstring target = widePath(path_);
+  const std::wstring temporary = widePath(temporaryName_);
+  if (replacement_ == Replacement::Refused) {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails on a name taken, even one taken a moment
+    // before.
+    if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0) return true;
+    const DWORD why = GetLastError();
+    nameTaken_ = why == ERROR_ALREADY_EXISTS || why == ERROR_FILE_EXISTS;
+    error = failure(nameTaken_ ? "already exists" : errorText(why));
+    return false;
+  }
+  // A folder put at the name meanwhile is left alone.
+  if (isFolderAttribute(GetFileAttributesW(target.c_str()))) {
+    error = failure("is no longer a regular file");
+    return false;
+  }
+  if (MoveFileExW(temporary.c_str(), target.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+    return true;
+  }
+  error = failure(errorText(GetLastError()));
+  return false;
+}
+
+bool OutputFile::commit(std::string& error) {
+  if (!completed_ && !complete(error)) return false;
+  if (standardOutput_) {
+    fd_ = -1;
+    standardOutput_ = false;
+    return true;
+  }
+  if (temporaryName_.empty()) return true;
   {
-    // The console control handler removes what the table lists: the rename and the release
-    // are one step for it.
     const std::lock_guard<std::mutex> hold(slotLock());
-    if (ending) {
-      error = failure("the program is ending");
-    } else if (MoveFileExW(widePath(temporaryName_).c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-      error = failure(errorText(GetLastError()));
-    } else {
+    if (rename(error)) {
       if (slot_ >= 0) slots()[static_cast<std::size_t>(slot_)].active = false;
       slot_ = -1;
       temporaryName_.clear();
@@ -257,6 +311,7 @@ void OutputFile::discard() noexcept {
   if (fd_ >= 0 && !standardOutput_) ::_close(fd_);
   fd_ = -1;
   standardOutput_ = false;
+  completed_ = false;
   if (!temporaryName_.empty()) DeleteFileW(widePath(temporaryName_).c_str());
   temporaryName_.clear();
   releaseSlot(slot_);
@@ -266,6 +321,27 @@ void OutputFile::discard() noexcept {
 bool writeWholeFile(const std::string& path, std::string_view contents, std::string& error) {
   OutputFile file;
   return file.open(path, error) && file.write(contents, error) && file.commit(error);
+}
+
+std::optional<FileIdentity> outputIdentity(const std::string& path) {
+  HANDLE file = INVALID_HANDLE_VALUE;
+  bool opened = false;
+  if (path == "-") {
+    file = GetStdHandle(STD_OUTPUT_HANDLE);
+  } else {
+    file = CreateFileW(widePath(path).c_str(), 0,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    opened = file != INVALID_HANDLE_VALUE;
+  }
+  if (file == INVALID_HANDLE_VALUE || file == nullptr) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool known = GetFileInformationByHandle(file, &information) != 0;
+  if (opened) CloseHandle(file);
+  if (!known) return std::nullopt;
+  return FileIdentity{
+      information.dwVolumeSerialNumber,
+      (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
 }
 
 void setWriteInterruptHandler(void (*handler)()) {
