@@ -3,6 +3,7 @@
 #include "app/command_line_entry.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "matrix/analysis_context.h"
 #include "matrix/reader.h"
 #include "missing/randomisation.h"
+#include "reduction/deletions_table.h"
+#include "reduction/taxon_reduction.h"
 
 namespace qelta {
 
@@ -107,6 +110,27 @@ class ProgressLine {
   std::uint64_t lastPercent_ = 101;
 };
 
+// The taxa a word of --keep stands for: a number of the matrix's taxa, else every taxon of that
+// name as the user sees it. A number wins over a name, so that "--keep 1" always means the
+// first taxon, as the outgroup warning says.
+std::vector<std::uint16_t> taxaNamed(const AnalysisContext& context, const std::string& word) {
+  std::uint16_t number = 0;
+  const char* const end = word.data() + word.size();
+  const auto [stop, error] = std::from_chars(word.data(), end, number);
+  if (!word.empty() && error == std::errc() && stop == end && number >= 1 &&
+      number <= context.taxonCount) {
+    return {number};
+  }
+  std::vector<std::uint16_t> taxa;
+  const std::vector<std::string>& names = context.description.taxonNames;
+  for (std::size_t k = 0; k < names.size() && k < context.taxonCount; ++k) {
+    if (!word.empty() && (names[k] == word || displayName(names[k]) == word)) {
+      taxa.push_back(static_cast<std::uint16_t>(k + 1));
+    }
+  }
+  return taxa;
+}
+
 }  // namespace
 
 CommandLineEntry::CommandLineEntry(const RunOptions& options, CommandLineConsole& console,
@@ -146,6 +170,17 @@ std::optional<int> CommandLineEntry::openFiles(AnalysisContext& context) {
   }
   nameOutputsFromPrefix(options_, context.description.format);
   context.dataFileName = data;
+  RunFacts& run = context.run;
+  run.startedByDialogue = false;
+  run.arguments = options_.arguments;
+  const auto given = [&](const char* name) {
+    const auto& names = options_.givenOptions;
+    return std::find(names.begin(), names.end(), name) != names.end() ? ChoiceSource::Option
+                                                                      : ChoiceSource::Default;
+  };
+  run.treatmentSource = options_.treatment ? ChoiceSource::Option : ChoiceSource::Default;
+  run.gapSource = given("--gaps");
+  run.polymorphismSource = given("--polymorphisms");
   context.replicates = options_.replicates;
   context.threads = options_.threads;
   context.seed = options_.seed ? *options_.seed : context.clock.seed();
@@ -222,6 +257,22 @@ void CommandLineEntry::warnOfNoEffect(const AnalysisContext& context) {
     warn("--polymorphisms has no effect: the matrix has no polymorphic or uncertain cells");
   }
 }
+std::optional<int> CommandLineEntry::takeKeptTaxa(AnalysisContext& context) {
+  std::vector<std::uint16_t> kept;
+  for (const std::string& word : options_.keep) {
+    const std::vector<std::uint16_t> taxa = taxaNamed(context, word);
+    if (taxa.empty()) {
+      context.reportFile.discard();
+      return refuse("--keep: no taxon is named or numbered \"" + word + "\"", kExitUsage);
+    }
+    kept.insert(kept.end(), taxa.begin(), taxa.end());
+  }
+  std::sort(kept.begin(), kept.end());
+  kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+  context.run.keptTaxa = std::move(kept);
+  return std::nullopt;
+}
+
 bool CommandLineEntry::keepsMatrixAsRead() const {
   return outputsNeedMatrixAsRead(options_);
 }
@@ -256,6 +307,11 @@ int CommandLineEntry::reportFailed(AnalysisContext& context) {
 // Nothing is put in place until the report and every output are whole; the report, which may
 // find its name taken, goes first, so that then nothing at all is replaced.
 int CommandLineEntry::finish(AnalysisContext& context) {
+  if (!context.equivalenceTablesCut) {
+    const std::string warning =
+        outgroupWarning(reduceRunTaxa(context), context.description.taxonNames);
+    if (!warning.empty()) errors_ << kMessagePrefix << warning << '\n';
+  }
   if (!outputs_.write(context, errors_)) {
     context.reportFile.discard();
     outputs_.discard();

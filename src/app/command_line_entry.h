@@ -21,6 +21,7 @@ class CommandLineEntry final : public RunEntry {
 
   std::optional<int> openFiles(AnalysisContext& context) override;
   bool readMatrix(AnalysisContext& context) override;
+  std::optional<int> takeKeptTaxa(AnalysisContext& context) override;
   bool keepsMatrixAsRead() const override;
   bool answerRandomisationQuestion(AnalysisContext& context) override;
   void testByRandomisation(AnalysisContext& context) override;

@@ -1,8 +1,6 @@
 // Every question put to the user, its validation and its messages.
 #include "app/dialogue.h"
 
-#include <algorithm>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,30 +91,6 @@ void refuseDataFile(AnalysisContext& context, const std::string& name, std::stri
   context.characterCount = 0;
 }
 
-// The warnings laid out on the rows of the warning area, wrapped at blanks; what does not fit
-// is cut, the last row ending in "...".
-std::vector<std::string> warningRows(const std::vector<std::string>& warnings) {
-  const auto width = static_cast<std::size_t>(kWarningArea.right - kWarningArea.left + 1);
-  const auto rows = static_cast<std::size_t>(kWarningArea.bottom - kWarningArea.top + 1);
-  std::vector<std::string> lines;
-  for (const std::string& warning : warnings) {
-    std::istringstream wrapped(wrapWords(warning, width, 0, 0));
-    for (std::string line; std::getline(wrapped, line);) lines.push_back(line);
-  }
-  const bool cut = lines.size() > rows ||
-                   std::any_of(lines.begin(), lines.end(),
-                               [&](const std::string& line) { return line.size() > width; });
-  if (lines.size() > rows) lines.resize(rows);
-  for (std::string& line : lines) line.resize(std::min(line.size(), width));
-  if (cut) {
-    constexpr std::string_view kCut = "...";
-    std::string& last = lines.back();
-    last.resize(std::min(last.size(), width - kCut.size()));
-    last += kCut;
-  }
-  return lines;
-}
-
 // A plain face shows each warning whole on a line of its own; a screen has its two rows.
 void showReadWarnings(AnalysisContext& context) {
   const std::vector<std::string>& warnings = context.description.warnings;
@@ -128,7 +102,9 @@ void showReadWarnings(AnalysisContext& context) {
     return;
   }
   console.openRegion(kWarningArea);
-  const std::vector<std::string> rows = warningRows(warnings);
+  const std::vector<std::string> rows =
+      fitToRows(warnings, static_cast<std::size_t>(kWarningArea.right - kWarningArea.left + 1),
+                static_cast<std::size_t>(kWarningArea.bottom - kWarningArea.top + 1));
   for (std::size_t row = 0; row < rows.size(); ++row) {
     if (row > 0) console.endLine();
     console.write(rows[row]);

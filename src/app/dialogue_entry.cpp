@@ -9,6 +9,7 @@
 #include "matrix/analysis_context.h"
 #include "matrix/reader.h"
 #include "missing/randomisation.h"
+#include "reduction/taxon_reduction.h"
 
 namespace qelta {
 
@@ -60,6 +61,11 @@ int DialogueEntry::finish(AnalysisContext& context) {
   }
   tellOnBreak(context, ReportAtBreak::Written);
   showRunFinished(context);
+  // The report's closing section says the same at length; a table too large to keep decides no
+  // deletions.
+  if (!context.equivalenceTablesCut) {
+    context.console.writeLine(reductionSummary(reduceRunTaxa(context)));
+  }
   return kExitCompleted;
 }
 

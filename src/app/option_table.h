@@ -35,6 +35,8 @@ struct OptionRow {
   Apply apply;
   // Other spellings that are accepted as this option and told in its description.
   std::vector<std::string> aliases = {};
+  // May be given more than once, each value stored in turn.
+  bool repeatable = false;
 
   bool isOperand() const { return !apply; }
   bool isFlag() const { return argument.empty(); }

@@ -148,7 +148,7 @@ bool RequestedOutputs::write(AnalysisContext& context, std::ostream& errors) {
     }
   } else if (reduces) {
     // The reduced matrix and the table of deletions are decided on the run's last table.
-    const TaxonReduction reduction = reduceTaxa(lastEquivalenceTable(context));
+    const TaxonReduction reduction = reduceRunTaxa(context);
     if (!options_.quiet) errors << "qelta3: " << reductionSummary(reduction) << '\n';
     if (!options_.reducedFileName.empty()) {
       out.write(files_[kReduced], options_.reducedFileName, [&](std::string& why) {

@@ -2,6 +2,7 @@
 #include "app/word_wrap.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace qelta {
 
@@ -33,6 +34,27 @@ std::string wrapWords(std::string_view text, std::size_t width, std::size_t inde
   }
   out += '\n';
   return out;
+}
+
+std::vector<std::string> fitToRows(const std::vector<std::string>& texts, std::size_t width,
+                                   std::size_t rows) {
+  constexpr std::string_view kCut = "...";
+  std::vector<std::string> lines;
+  for (const std::string& text : texts) {
+    std::istringstream wrapped(wrapWords(text, width, 0, 0));
+    for (std::string line; std::getline(wrapped, line);) lines.push_back(line);
+  }
+  const bool cut = lines.size() > rows ||
+                   std::any_of(lines.begin(), lines.end(),
+                               [&](const std::string& line) { return line.size() > width; });
+  if (lines.size() > rows) lines.resize(rows);
+  for (std::string& line : lines) line.resize(std::min(line.size(), width));
+  if (cut && !lines.empty()) {
+    std::string& last = lines.back();
+    last.resize(std::min(last.size(), width - std::min(width, kCut.size())));
+    last += kCut.substr(0, width);
+  }
+  return lines;
 }
 
 }  // namespace qelta

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qelta {
 
@@ -13,5 +14,10 @@ namespace qelta {
 // stands alone on its line, never cut. Every line ends with '\n'.
 std::string wrapWords(std::string_view text, std::size_t width, std::size_t indent,
                       std::size_t firstIndent);
+
+// `texts`, each wrapped at `width` from a row of its own, on at most `rows` rows of at most
+// `width` columns: what does not fit is cut, the last row then ending in "...".
+std::vector<std::string> fitToRows(const std::vector<std::string>& texts, std::size_t width,
+                                   std::size_t rows);
 
 }  // namespace qelta

@@ -12,7 +12,6 @@
 #include <exception>
 #include <mutex>
 #include <new>
-#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -25,7 +24,6 @@ namespace qelta {
 
 namespace {
 
-constexpr int kStandardOutput = 1;
 constexpr int kStandardError = 2;
 
 std::atomic<int> breakPressed{0};
@@ -41,8 +39,10 @@ struct Restore {
   bool hasSettings = false;
 };
 
+// What the break key says when it ends the program, after the console is put back.
 struct BreakMessage {
-  std::string text;
+  char text[4096 + 128];
+  std::size_t size = 0;
   int output = kStandardError;
 };
 
@@ -83,7 +83,7 @@ void restoreNow() {
   if (status == kBreakExitStatus) {
     const std::lock_guard<std::mutex> hold(restoreLock());
     const BreakMessage& message = breakMessage();
-    writeAll(message.output, message.text.data(), message.text.size());
+    if (message.size > 0) writeAll(message.output, message.text, message.size);
   }
   // At once, from whichever thread: the other threads may be anywhere.
   TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
@@ -164,9 +164,10 @@ void setTerminalRestore(int outputFd, std::string_view bytes, int inputFd,
 
 void setBreakMessage(BreakMessageStream stream, std::string_view message) {
   const std::lock_guard<std::mutex> hold(restoreLock());
-  breakMessage().text.assign(message.substr(0, 4096 + 128));
-  breakMessage().output =
-      stream == BreakMessageStream::StandardOutput ? kStandardOutput : kStandardError;
+  BreakMessage& kept = breakMessage();
+  kept.size = std::min(message.size(), sizeof kept.text);
+  std::memcpy(kept.text, message.data(), kept.size);
+  kept.output = stream == BreakMessageStream::StandardOutput ? 1 : kStandardError;
 }
 
 void restoreTerminal() {

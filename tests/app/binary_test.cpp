@@ -34,7 +34,8 @@ struct BinaryRun {
 
 const BinaryRun kRuns[] = {
     {"the scripted run of the README", "printf 'data.txt\\nreport.txt\\n2\\nn\\n' |", 0,
-     "\nQELTA RUN FINISHED\nReport written to report.txt\n",
+     "\nQELTA RUN FINISHED\nReport written to report.txt\n"
+     "Safe taxonomic reduction: 2 of 3 taxa can be deleted\n",
      "\r\n3 Taxa and 4 characters\r\n Scripted\r\n\r\nTerminal Taxa\r\n"
      "          1 = A \r\n          2 = B \r\n          3 = C \r\n\r\n"
      "All multistate characters are treated as unordered\r\n"},

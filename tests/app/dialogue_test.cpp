@@ -149,6 +149,30 @@ TEST_F(DialogueTest, ANameLongerThanAnyPathIsAskedForAgain) {
                               " does not exist, try again\nEnter Input File Name: " + kInputEnded);
 }
 
+TEST_F(DialogueTest, AWarningOnTheScreenIsWrappedOntoItsTwoRows) {
+  const std::string rest = "'" + std::string(40, '1') + "'";
+  const std::string first =
+      "Warning: taxon 1 may have more than 3 states; its row goes on at line 2 with";
+  const struct {
+    const char* what;
+    std::string data;
+    std::string row12;
+    std::string row13;
+  } cases[] = {
+      {"one long warning, whole", "2 3\r\nA 010" + std::string(44, '1') + "\r\nB 011\r\n", first,
+       rest},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    write("data.txt", test.data);
+    AnalysisContext& c = context({"data.txt"});
+    console_->setTerminalFace(true);
+    ASSERT_TRUE(openDataFile(c));
+    EXPECT_EQ(console_->screen().rowText(12), test.row12);
+    EXPECT_EQ(console_->screen().rowText(13), test.row13);
+  }
+}
+
 TEST_F(DialogueTest, AFileThatMayNotBeReadSaysSo) {
   write("locked.txt", "1 1\r\nA 0\r\n");
   std::filesystem::permissions("locked.txt", std::filesystem::perms::none);

@@ -245,11 +245,16 @@ TEST_F(ReductionOutputsTest, QuietRunsSayNothingAndTheReportIsUnchanged) {
   write("data.txt", kWorkedExample);
   std::string errors;
   ASSERT_EQ(run({"--no-randomise"}, "data.txt", errors), kExitCompleted);
-  const std::string plain = read("report.txt");
+  // The report differs only in the line that tells the command line.
+  const auto started = [](const std::string& report) {
+    const std::size_t at = report.find("Started: ");
+    return report.substr(0, at) + report.substr(report.find("\r\n", at));
+  };
+  const std::string plain = started(read("report.txt"));
   ASSERT_EQ(run({"--no-randomise", "--quiet", "--deletions", "d.tsv"}, "data.txt", errors),
             kExitCompleted);
   EXPECT_EQ(errors, "");
-  EXPECT_EQ(read("report.txt"), plain);
+  EXPECT_EQ(started(read("report.txt")), plain);
 }
 
 TEST_F(ReductionOutputsTest, AnOutputThatCannotBeCreatedFailsTheRunBeforeAnythingIsWritten) {
@@ -305,6 +310,62 @@ TEST(ReductionCommandLineTest, OneOutputAtMostOnTheStandardOutput) {
   const ParsedCommandLine alone = parseCommandLine({"--reduced", "-", "data.txt", "report.txt"});
   EXPECT_EQ(alone.action, CommandLineAction::Run);
   EXPECT_EQ(alone.options.reducedFileName, "-");
+}
+
+// The worked example with Beta, a C equivalent of Alpha, first: the default outgroup goes.
+constexpr const char* kBetaFirst =
+    "7 6 Worked example\r\n"
+    "Beta ?01100\r\n"
+    "Alpha 001100\r\n"
+    "Gamma 001100\r\n"
+    "Delta 110011\r\n"
+    "Zeta 110011\r\n"
+    "Theta 1100?1\r\n"
+    "Eps ??????\r\n";
+constexpr const char* kOutgroupWarning =
+    "qelta3: Warning: taxon 1 (Beta), the default outgroup of TNT and PAUP*, is deleted; --keep "
+    "1 keeps it\n";
+
+TEST_F(ReductionOutputsTest, KeptTaxaStayAndTheDeletedOutgroupIsToldOf) {
+  write("data.txt", kBetaFirst);
+  const struct {
+    std::vector<std::string> options;
+    const char* errors;
+    const char* table;
+  } cases[] = {
+      {{}, kOutgroupWarning, "1\tBeta\tC\t2\tAlpha\tyes\t2\n3\tGamma\tA\t2\tAlpha\tyes\t2\n"},
+      {{"--keep", "1"}, "", "3\tGamma\tA\t2\tAlpha\tyes\t2\n"},
+      {{"--keep=Beta"}, "", "3\tGamma\tA\t2\tAlpha\tyes\t2\n"},
+      // Gamma kept and equal to Alpha: Alpha goes in its place.
+      {{"--keep", "1,Gamma"}, "", "2\tAlpha\tA\t3\tGamma\tyes\t3\n"},
+      {{"--keep", "Beta", "--keep", "7"}, "", "3\tGamma\tA\t2\tAlpha\tyes\t2\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    std::vector<std::string> arguments = c.options;
+    for (const char* word : {"--quiet", "--no-randomise", "--deletions", "d.tsv"}) {
+      arguments.push_back(word);
+    }
+    std::string errors;
+    ASSERT_EQ(run(arguments, "data.txt", errors), kExitCompleted) << errors;
+    EXPECT_EQ(errors, c.errors);
+    const std::string table = read("d.tsv");
+    EXPECT_NE(table.find(c.table), std::string::npos) << table;
+    const std::string report = read("report.txt");
+    EXPECT_EQ(report.find("Warning: taxon 1") != std::string::npos, *c.errors != '\0');
+  }
+}
+
+TEST_F(ReductionOutputsTest, AnUnknownKeptTaxonIsAUsageErrorAndWritesNoReport) {
+  write("data.txt", kWorkedExample);
+  for (const char* unknown : {"Omega", "8", "0", "alpha"}) {
+    SCOPED_TRACE(unknown);
+    std::string errors;
+    EXPECT_EQ(run({"--keep", std::string("Alpha,") + unknown}, "data.txt", errors), kExitUsage);
+    EXPECT_EQ(errors,
+              std::string("qelta3: --keep: no taxon is named or numbered \"") + unknown + "\"\n");
+    EXPECT_FALSE(std::filesystem::exists("report.txt"));
+  }
 }
 
 }  // namespace

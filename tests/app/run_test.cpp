@@ -62,7 +62,8 @@ TEST_F(RunTest, CompletedRunEndsWithTheMessageAndStatusZero) {
             "[prompt]Enter Input File Name: data.txt\n"
             "[prompt]Enter OUTPUT file name: report.txt\n"
             "\nQELTA RUN FINISHED\n"
-            "Report written to report.txt\n");
+            "Report written to report.txt\n"
+            "Safe taxonomic reduction: 2 of 3 taxa can be deleted\n");
   EXPECT_TRUE(read("report.txt")
                   .starts_with("QELTA3 : Safe Taxonomic Reduction for data.txt 5/3/1996 9:7\r\n"
                                "3 Taxa and 4 characters\r\n"
@@ -79,7 +80,8 @@ TEST_F(RunTest, MatrixWithMissingEntriesAsksForTheTest) {
             "[prompt]Enter OUTPUT file name: report.txt\n"
             "[prompt]Test for random distribution of missing entries? (y/n) n\n"
             "\nQELTA RUN FINISHED\n"
-            "Report written to report.txt\n");
+            "Report written to report.txt\n"
+            "Safe taxonomic reduction: 2 of 3 taxa can be deleted\n");
 }
 
 TEST_F(RunTest, EndOfInputAtAnyQuestionEndsTheRunWithStatus255) {
