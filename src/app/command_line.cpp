@@ -114,6 +114,14 @@ std::vector<CommandLineOption> buildTable() {
                o.readOptions.polymorphismsAsMissing = w == "missing";
              })},
 
+      {{"--lenient"},
+       "",
+       G::Input,
+       "Read a NEXUS file's slips of declaration: a \"-\" where GAP names another symbol as a "
+       "gap, a digit or letter missing from SYMBOLS as a state; each is told",
+       "",
+       flag([](ParsedCommandLine& p) { p.options.readOptions.lenient = true; })},
+
       {{"--keep"},
        "TAXA",
        G::Analysis,

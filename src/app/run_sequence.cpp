@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/data_file_check.h"
+#include "app/report_bound.h"
 #include "app/run.h"
 #include "app/run_entry.h"
 #include "equivalence/equivalence_table.h"
@@ -47,6 +48,9 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
   }
   report.endLine();
   reportMissingDispersion(context);
+  if (const std::string why = reportRoomShortfall(context, context.originalCensus); !why.empty()) {
+    return entry.runFailed(context, why);
+  }
   reportOriginalEquivalents(context);
   computeObservedConcentration(context);
 
@@ -59,6 +63,9 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
     context.originalListingPending = false;
     listMatrix(context);
     reportUninformativeDispersion(context);
+    if (const std::string why = reportRoomShortfall(context, context.recodedCensus); !why.empty()) {
+      return entry.runFailed(context, why);
+    }
     reportRecodedEquivalents(context);
   }
   writeEquivalenceKey(report);
