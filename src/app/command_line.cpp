@@ -87,7 +87,8 @@ std::vector<CommandLineOption> buildTable() {
       {{"DATA"},
        "",
        G::Input,
-       "The data file: legacy, NEXUS or TNT, told apart by its content",
+       "The data file: legacy, NEXUS or TNT, told apart by its content; - (or a pipe) reads "
+       "the standard input (or the pipe) whole",
        "",
        nullptr},
       {{"--treatment"},
