@@ -99,12 +99,16 @@ std::vector<CommandLineOption> buildTable() {
        oneOf({"ordered", "unordered", "mixed"},
              [](O& o, const std::string& w) { o.treatment = treatmentNamed(w); })},
       {{"--gaps"},
-       "symbol|missing",
+       "symbol|missing|state",
        G::Input,
-       "Gaps as a symbol that is neither state nor missing, or as missing entries",
-       "symbol",
-       oneOf({"symbol", "missing"},
-             [](O& o, const std::string& w) { o.readOptions.gapsAsMissing = w == "missing"; })},
+       "Gaps as a symbol that is neither state nor missing, as missing entries, or as one "
+       "more state after the alphabet's own",
+       "state when the data file declares gaps a state, else symbol",
+       oneOf({"symbol", "missing", "state"},
+             [](O& o, const std::string& w) {
+               o.readOptions.gapsAsMissing = w == "missing";
+               o.readOptions.gapsAsState = w == "state";
+             })},
       {{"--polymorphisms"},
        "symbol|missing",
        G::Input,
