@@ -1,6 +1,7 @@
-// Whole-or-nothing output files on Windows. The temporary file is created with CREATE_NEW
-// beside the target, written through a C library descriptor in binary mode, flushed to the disk
-// with FlushFileBuffers and put in place with MoveFileExW, which replaces the name in one step.
+// Whole-or-nothing output files on Windows. The temporary file is listed in the table, then
+// created with CREATE_NEW beside the target, written through a C library descriptor in binary
+// mode, flushed to the disk with FlushFileBuffers and put in place with MoveFileExW, which
+// replaces the name in one step (or, without MOVEFILE_REPLACE_EXISTING, never replaces it).
 // It is opened with FILE_SHARE_DELETE, so that the console control handler, on its own thread,
 // can remove it while it is still open. The table of temporary files is guarded by a lock, and
 // once the temporary files are removed for the end of the program no output is created or put
@@ -109,7 +110,7 @@ bool OutputFile::open(const std::string& path, std::string& error, Replacement r
   if (path == "-") {
     standardOutput_ = true;
     fd_ = kStandardOutput;
-    return probe(error);
+    return true;
   }
   if (path.empty()) {
     error = failure(std::strerror(ENOENT));
@@ -151,23 +152,25 @@ bool OutputFile::open(const std::string& path, std::string& error, Replacement r
   return openTemporary(error);
 }
 
-// A zero-length write: a descriptor that is closed fails it, and nothing reaches anyone.
-bool OutputFile::probe(std::string& error) {
-  if (::_write(fd_, "", 0) == 0) return true;
-  error = failure(std::strerror(errno));
-  discard();
-  return false;
-}
-
 bool OutputFile::openTemporary(std::string& error) {
   DWORD why = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     std::string candidate = folder_ + temporaryCandidate();
     const std::wstring wide = widePath(candidate);
+    // Listed before it exists, so that the end of the program removes it whenever that comes.
+    slot_ = claimSlot(wide);
+    if (slot_ < 0) {
+      why = slot_ == kEnding ? ERROR_OPERATION_ABORTED : ERROR_TOO_MANY_OPEN_FILES;
+      slot_ = -1;
+      break;
+    }
     const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       why = GetLastError();
+      // The name is someone else's: the table must not lead to it.
+      releaseSlot(slot_);
+      slot_ = -1;
       if (why == ERROR_FILE_EXISTS || why == ERROR_ALREADY_EXISTS) continue;
       break;
     }
@@ -175,18 +178,13 @@ bool OutputFile::openTemporary(std::string& error) {
     if (fd < 0) {
       CloseHandle(file);
       DeleteFileW(wide.c_str());
+      releaseSlot(slot_);
+      slot_ = -1;
       why = ERROR_TOO_MANY_OPEN_FILES;
       break;
     }
     fd_ = fd;
     temporaryName_ = std::move(candidate);
-    slot_ = claimSlot(wide);
-    if (slot_ == kEnding) {
-      slot_ = -1;
-      discard();
-      why = ERROR_OPERATION_ABORTED;
-      break;
-    }
     return true;
   }
   error = failure(errorText(why));
@@ -213,21 +211,11 @@ bool OutputFile::write(std::string_view data, std::string& error) {
 }
 
 std::optional<std::uint64_t> OutputFile::freeSpace() const {
-  if (fd_ < 0 || completed_) return std::nullopt;
-  const HANDLE file = handleOf(fd_);
-  if (GetFileType(file) != FILE_TYPE_DISK) return std::nullopt;
-  std::wstring name(32768, L'\0');
-  const DWORD length =
-      GetFinalPathNameByHandleW(file, name.data(), static_cast<DWORD>(name.size()), 0);
-  if (length == 0 || length >= name.size()) return std::nullopt;
-  name.resize(length);
-  std::wstring volume(length + 1, L'\0');
-  if (GetVolumePathNameW(name.c_str(), volume.data(), static_cast<DWORD>(volume.size())) == 0) {
-    return std::nullopt;
-  }
+  if (fd_ < 0 || completed_ || temporaryName_.empty()) return std::nullopt;
   ULARGE_INTEGER available;
-  if (GetDiskFreeSpaceExW(volume.c_str(), &available, nullptr, nullptr) == 0) return std::nullopt;
-  return std::uint64_t{available.QuadPart};
+  const std::wstring folder = widePath(folder_.empty() ? std::string(".") : folder_);
+  if (GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) == 0) return std::nullopt;
+  return static_cast<std::uint64_t>(available.QuadPart);
 }
 
 bool OutputFile::complete(std::string& error) {
@@ -238,52 +226,22 @@ bool OutputFile::complete(std::string& error) {
   }
   completed_ = true;
   if (standardOutput_) return true;
+  const int fd = fd_;
+  fd_ = -1;
   // A disk may take the bytes and fail to store them later; only the flush tells, and a report
   // moved over the old one before that would be lost with it after a crash.
-  if (FlushFileBuffers(handleOf(fd_)) == 0) {
+  if (FlushFileBuffers(handleOf(fd)) == 0) {
     error = failure(errorText(GetLastError()));
+    ::_close(fd);
     discard();
     return false;
   }
-  const int fd = fd_;
-  fd_ = -1;
   if (::_close(fd) != 0) {
     error = failure(std::strerror(errno));
     discard();
     return false;
   }
   return true;
-}
-
-// Called with the table's lock held: the console control handler removes what the table lists,
-// so the rename and the release are one step for it.
-bool OutputFile::rename(std::string& error) {
-  if (ending) {
-    error = failure("the program is ending");
-    return false;
-  }
-  const std::wstring target = widePath(path_);
-  const std::wstring temporary = widePath(temporaryName_);
-  if (replacement_ == Replacement::Refused) {
-    // Without MOVEFILE_REPLACE_EXISTING the move fails on a name taken, even one taken a moment
-    // before.
-    if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0) return true;
-    const DWORD why = GetLastError();
-    nameTaken_ = why == ERROR_ALREADY_EXISTS || why == ERROR_FILE_EXISTS;
-    error = failure(nameTaken_ ? "already exists" : errorText(why));
-    return false;
-  }
-  // A folder put at the name meanwhile is left alone.
-  if (isFolderAttribute(GetFileAttributesW(target.c_str()))) {
-    error = failure("is no longer a regular file");
-    return false;
-  }
-  if (MoveFileExW(temporary.c_str(), target.c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
-    return true;
-  }
-  error = failure(errorText(GetLastError()));
-  return false;
 }
 
 bool OutputFile::commit(std::string& error) {
@@ -293,10 +251,28 @@ bool OutputFile::commit(std::string& error) {
     standardOutput_ = false;
     return true;
   }
-  if (temporaryName_.empty()) return true;
+  const std::wstring target = widePath(path_);
+  // A folder put at the name meanwhile is left alone.
+  if (isFolderAttribute(GetFileAttributesW(target.c_str()))) {
+    error = failure("is a folder");
+    discard();
+    return false;
+  }
+  const DWORD flags = replacement_ == Replacement::Allowed
+                          ? MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH
+                          : MOVEFILE_WRITE_THROUGH;
   {
+    // The console control handler removes what the table lists: the rename and the release
+    // are one step for it.
     const std::lock_guard<std::mutex> hold(slotLock());
-    if (rename(error)) {
+    if (ending) {
+      error = failure("the program is ending");
+    } else if (MoveFileExW(widePath(temporaryName_).c_str(), target.c_str(), flags) == 0) {
+      const DWORD why = GetLastError();
+      nameTaken_ = replacement_ == Replacement::Refused &&
+                   (why == ERROR_ALREADY_EXISTS || why == ERROR_FILE_EXISTS);
+      error = failure(nameTaken_ ? "already exists" : errorText(why));
+    } else {
       if (slot_ >= 0) slots()[static_cast<std::size_t>(slot_)].active = false;
       slot_ = -1;
       temporaryName_.clear();
@@ -324,24 +300,23 @@ bool writeWholeFile(const std::string& path, std::string_view contents, std::str
 }
 
 std::optional<FileIdentity> outputIdentity(const std::string& path) {
-  HANDLE file = INVALID_HANDLE_VALUE;
-  bool opened = false;
-  if (path == "-") {
-    file = GetStdHandle(STD_OUTPUT_HANDLE);
-  } else {
-    file = CreateFileW(widePath(path).c_str(), 0,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    opened = file != INVALID_HANDLE_VALUE;
-  }
-  if (file == INVALID_HANDLE_VALUE || file == nullptr) return std::nullopt;
   BY_HANDLE_FILE_INFORMATION information;
-  const bool known = GetFileInformationByHandle(file, &information) != 0;
-  if (opened) CloseHandle(file);
-  if (!known) return std::nullopt;
+  if (path == "-") {
+    if (GetFileInformationByHandle(handleOf(kStandardOutput), &information) == 0) {
+      return std::nullopt;
+    }
+  } else {
+    const HANDLE file = CreateFileW(widePath(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    const BOOL got = GetFileInformationByHandle(file, &information);
+    CloseHandle(file);
+    if (got == 0) return std::nullopt;
+  }
   return FileIdentity{
       information.dwVolumeSerialNumber,
-      (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
 void setWriteInterruptHandler(void (*handler)()) {

@@ -226,6 +226,11 @@ class ProgramRun {
       text.remove_prefix(static_cast<std::size_t>(written));
     }
   }
+  // Stops reading the program's output, as "| head" does once it has what it wants.
+  void closeOutput() {
+    if (output_ >= 0) close(output_);
+    output_ = -1;
+  }
   void closeInput() {
     if (input_ >= 0) close(input_);
     input_ = -1;
@@ -298,6 +303,9 @@ struct Step {
 
 Step answer(std::string prompt, std::string line) {
   return {std::move(prompt), [line](ProgramRun& run, const fs::path&) { run.send(line + "\n"); }};
+}
+Step closeOutput(std::string prompt) {
+  return {std::move(prompt), [](ProgramRun& run, const fs::path&) { run.closeOutput(); }};
 }
 Step endInput(std::string prompt) {
   return {std::move(prompt), [](ProgramRun& run, const fs::path&) { run.closeInput(); }};
@@ -616,11 +624,19 @@ std::vector<FaultRow> faultRows() {
        .message = kInputEnded},
 
       // A closed output pipe, a file-size limit, a full device: failed writes.
+      // A console that can no longer be written ends the run: no question is answered unseen.
       {.name = "ClosedDialoguePipe",
        .steps = {answer("", "data.txt\nreport.txt\ny\n2\nn"), endInput("")},
-       .outcome = exited(0),
-       .report = ReportAfter::Whole,
+       .outcome = exited(1),
        .launch = [](Launch& launch) { launch.closedOutput = true; }},
+      {.name = "DialoguePipeClosedAtTheMultistateQuestion",
+       .steps =
+           upTo(kAskMultistate) + std::vector<Step>{closeOutput(kAskMultistate), answer("", "2"),
+                                                    answer("", "y"), endInput("")},
+       .outcome = exited(1),
+       .message = "qelta3: Error writing the console (Broken pipe) - run abandoned, no file "
+                  "replaced",
+       .launch = [](Launch& launch) { launch.errorsFile = "errors.txt"; }},
       {.name = "ReportToAClosedPipe",
        .steps = {answer("", "data.txt\n/dev/stdout\ny\n2\nn"), endInput("")},
        .outcome = exited(1),
