@@ -15,6 +15,7 @@
 #include <map>
 
 #include "app/version.h"
+#include "app/word_wrap.h"
 
 namespace qelta {
 
@@ -113,6 +114,24 @@ std::vector<CommandLineOption> buildTable() {
                o.readOptions.polymorphismsAsMissing = w == "missing";
              })},
 
+      {{"--keep"},
+       "TAXA",
+       G::Analysis,
+       "Never delete these taxa: names or numbers, comma-separated; may be given more than once",
+       "",
+       [](ParsedCommandLine& p, const std::string& text) -> std::string {
+         std::size_t start = 0;
+         for (;;) {
+           const std::size_t comma = text.find(',', start);
+           const std::string word = text.substr(start, comma - start);
+           if (word.empty()) return "a taxon name or number expected between commas";
+           p.options.keep.push_back(word);
+           if (comma == std::string::npos) return {};
+           start = comma + 1;
+         }
+       },
+       {},
+       true},
       {{"--randomise"},
        "",
        G::Analysis,
@@ -405,7 +424,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
       }
       value = arguments[++i];
     }
-    if (given.contains(row) && !row->isFlag()) return refused(name + " given more than once");
+    if (given.contains(row) && !row->isFlag() && !row->repeatable) {
+      return refused(name + " given more than once");
+    }
     given.emplace(row, name);
     if (const std::string why = row->apply(parsed, value); !why.empty()) {
       return refused(name + ": " + why);
@@ -422,6 +443,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
   if (std::string why = takeOperands(parsed, operands); !why.empty()) return refused(why);
   if (std::string why = checkTogether(parsed, given); !why.empty()) return refused(why);
   for (const auto& [row, spelled] : given) parsed.options.givenOptions.push_back(row->names.back());
+  parsed.options.arguments = arguments;
   return parsed;
 }
 

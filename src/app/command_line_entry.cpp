@@ -3,10 +3,12 @@
 #include "app/command_line_entry.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
+#include "app/break_message.h"
 #include "app/command_line.h"
 #include "app/data_file_check.h"
 #include "app/outputs.h"
@@ -15,13 +17,19 @@
 #include "matrix/analysis_context.h"
 #include "matrix/reader.h"
 #include "missing/randomisation.h"
+#include "reduction/deletions_table.h"
+#include "reduction/taxon_reduction.h"
 
 namespace qelta {
 
 namespace {
 
-// True when the two names lead to one file, whether it exists yet or not.
+// True when the two names lead to one file, whether it exists yet or not; "-" is the file the
+// standard output is.
 bool sameFile(const std::string& first, const std::string& second) {
+  const auto firstFile = outputIdentity(first);
+  if (firstFile && firstFile == outputIdentity(second)) return true;
+  if (first == kStandardOutputName || second == kStandardOutputName) return false;
   std::error_code error;
   if (std::filesystem::equivalent(first, second, error) && !error) return true;
   const auto firstPath = std::filesystem::weakly_canonical(std::filesystem::absolute(first), error);
@@ -30,6 +38,15 @@ bool sameFile(const std::string& first, const std::string& second) {
       std::filesystem::weakly_canonical(std::filesystem::absolute(second), error);
   if (error) return first == second;
   return firstPath == secondPath;
+}
+
+// True when writing to `output` would write to the data file: "-" too, when the standard
+// output is that file (opened for appending or read and write, say).
+bool isInputFile(const AnalysisContext& context, const std::string& output) {
+  if (output != kStandardOutputName) return isTheDataFile(context, output);
+  const auto standardOutput = outputIdentity(output);
+  const std::string& data = context.dataFileName;
+  return standardOutput && standardOutput == outputIdentity(data == "-" ? "./-" : data);
 }
 
 // The reader's questions answered from the options. A message the reader shows before it
@@ -93,6 +110,27 @@ class ProgressLine {
   std::uint64_t lastPercent_ = 101;
 };
 
+// The taxa a word of --keep stands for: a number of the matrix's taxa, else every taxon of that
+// name as the user sees it. A number wins over a name, so that "--keep 1" always means the
+// first taxon, as the outgroup warning says.
+std::vector<std::uint16_t> taxaNamed(const AnalysisContext& context, const std::string& word) {
+  std::uint16_t number = 0;
+  const char* const end = word.data() + word.size();
+  const auto [stop, error] = std::from_chars(word.data(), end, number);
+  if (!word.empty() && error == std::errc() && stop == end && number >= 1 &&
+      number <= context.taxonCount) {
+    return {number};
+  }
+  std::vector<std::uint16_t> taxa;
+  const std::vector<std::string>& names = context.description.taxonNames;
+  for (std::size_t k = 0; k < names.size() && k < context.taxonCount; ++k) {
+    if (!word.empty() && (names[k] == word || displayName(names[k]) == word)) {
+      taxa.push_back(static_cast<std::uint16_t>(k + 1));
+    }
+  }
+  return taxa;
+}
+
 }  // namespace
 
 CommandLineEntry::CommandLineEntry(const RunOptions& options, CommandLineConsole& console,
@@ -100,15 +138,22 @@ CommandLineEntry::CommandLineEntry(const RunOptions& options, CommandLineConsole
     : options_(options),
       console_(console),
       errors_(errors),
-      showProgress_(errorsOnTerminal && !options.quiet) {}
+      errorsOnTerminal_(errorsOnTerminal),
+      showProgress_(errorsOnTerminal && !options.quiet),
+      outputs_(options_) {}
+
+void CommandLineEntry::tellOnBreak(ReportAtBreak state) const {
+  // On a terminal the break key's "^C" stands where the cursor was, perhaps on the progress
+  // line.
+  std::string prefix(errorsOnTerminal_ ? 1 : 0, '\n');
+  prefix.append(kMessagePrefix);
+  qelta::tellOnBreak(BreakMessageStream::StandardError, prefix, state, options_.reportFileName);
+}
 
 std::optional<int> CommandLineEntry::openFiles(AnalysisContext& context) {
+  tellOnBreak(ReportAtBreak::NoneWritten);
   const std::string& data = options_.dataFileName;
-  if (!context.dataFile.open(data)) {
-    const bool notRegular = context.dataFile.openFailure() == DataFile::OpenFailure::NotRegularFile;
-    return refuse("File " + data + (notRegular ? " is not a regular file" : " does not exist"),
-                  kExitUsage);
-  }
+  if (!context.dataFile.open(data)) return refuse(dataFileOpenFailure(context, data), kExitUsage);
   // A NEXUS or TNT file is read whole by the check, with the read options applied.
   context.readOptions = options_.readOptions;
   const std::string why = dataFileRefusal(context);
@@ -125,18 +170,37 @@ std::optional<int> CommandLineEntry::openFiles(AnalysisContext& context) {
   }
   nameOutputsFromPrefix(options_, context.description.format);
   context.dataFileName = data;
+  RunFacts& run = context.run;
+  run.startedByDialogue = false;
+  run.arguments = options_.arguments;
+  const auto given = [&](const char* name) {
+    const auto& names = options_.givenOptions;
+    return std::find(names.begin(), names.end(), name) != names.end() ? ChoiceSource::Option
+                                                                      : ChoiceSource::Default;
+  };
+  run.treatmentSource = options_.treatment ? ChoiceSource::Option : ChoiceSource::Default;
+  run.gapSource = given("--gaps");
+  run.polymorphismSource = given("--polymorphisms");
   context.replicates = options_.replicates;
   context.threads = options_.threads;
   context.seed = options_.seed ? *options_.seed : context.clock.seed();
 
+  return claimOutputs(context);
+}
+
+std::optional<int> CommandLineEntry::claimOutputs(AnalysisContext& context) {
   const std::string& report = options_.reportFileName;
+  if (report.empty()) return refuse("REPORT: a file name expected", kExitUsage);
   // No output may take the place of the data file, of the report or of another output.
   const std::vector<std::string> outputs = requestedOutputNames(options_);
+  if (isInputFile(context, report)) {
+    return refuse("File " + report + " is the input file", kExitUsage);
+  }
   for (auto output = outputs.begin(); output != outputs.end(); ++output) {
-    if (isTheDataFile(context, *output)) {
+    if (isInputFile(context, *output)) {
       return refuse("File " + *output + " is the input file", kExitUsage);
     }
-    if (report != kStandardOutputName && sameFile(*output, report)) {
+    if (sameFile(*output, report)) {
       return refuse("File " + *output + " is the report", kExitUsage);
     }
     if (std::any_of(outputs.begin(), output,
@@ -145,19 +209,27 @@ std::optional<int> CommandLineEntry::openFiles(AnalysisContext& context) {
     }
   }
   context.treatment = MultistateTreatment::NotAsked;
-  if (report != kStandardOutputName && reportNameTaken(report)) {
-    if (isTheDataFile(context, report)) {
-      return refuse("File " + report + " is the input file", kExitUsage);
-    }
-    if (!options_.force) {
-      return refuse("File " + report + " already exists (--force replaces it)", kExitUsage);
-    }
+  const bool taken = report != kStandardOutputName && reportNameTaken(report);
+  if (taken && !options_.force) {
+    return refuse("File " + report + " already exists (--force replaces it)", kExitUsage);
   }
-  if (!context.reportFile.create(report)) {
+  // Without --force a report that appears at the name while the run goes on is kept too.
+  const Replacement replacement = options_.force ? Replacement::Allowed : Replacement::Refused;
+  if (!context.reportFile.create(report, replacement)) {
     return refuse("File " + report + " cannot be created (" + context.reportFile.error() + ")",
-                  kExitReportFailed);
+                  namesAFolder(report) ? kExitUsage : kExitReportFailed);
   }
   context.reportFileName = report;
+  tellOnBreak(!context.reportFile.replacesByRename() ? ReportAtBreak::Incomplete
+              : taken                                ? ReportAtBreak::LeftAsItWas
+                                                     : ReportAtBreak::NoneWritten);
+  std::string failed;
+  std::string why;
+  if (!outputs_.claim(failed, why)) {
+    context.reportFile.discard();
+    return refuse("File " + failed + " cannot be created (" + why + ")",
+                  namesAFolder(failed) ? kExitUsage : kExitReportFailed);
+  }
   return std::nullopt;
 }
 
@@ -185,6 +257,22 @@ void CommandLineEntry::warnOfNoEffect(const AnalysisContext& context) {
     warn("--polymorphisms has no effect: the matrix has no polymorphic or uncertain cells");
   }
 }
+std::optional<int> CommandLineEntry::takeKeptTaxa(AnalysisContext& context) {
+  std::vector<std::uint16_t> kept;
+  for (const std::string& word : options_.keep) {
+    const std::vector<std::uint16_t> taxa = taxaNamed(context, word);
+    if (taxa.empty()) {
+      context.reportFile.discard();
+      return refuse("--keep: no taxon is named or numbered \"" + word + "\"", kExitUsage);
+    }
+    kept.insert(kept.end(), taxa.begin(), taxa.end());
+  }
+  std::sort(kept.begin(), kept.end());
+  kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+  context.run.keptTaxa = std::move(kept);
+  return std::nullopt;
+}
+
 bool CommandLineEntry::keepsMatrixAsRead() const {
   return outputsNeedMatrixAsRead(options_);
 }
@@ -202,19 +290,46 @@ void CommandLineEntry::testByRandomisation(AnalysisContext& context) {
   runRandomisationTest(context, std::ref(line));
 }
 
-int CommandLineEntry::runFailed(AnalysisContext&, const std::string& why) {
+int CommandLineEntry::runFailed(AnalysisContext& context, const std::string& why) {
+  context.reportFile.discard();
+  outputs_.discard();
   return refuse(why, kExitReportFailed);
 }
 
 int CommandLineEntry::reportFailed(AnalysisContext& context) {
-  context.reportFile.close();
+  context.reportFile.discard();
+  outputs_.discard();
   return refuse(
       "Error writing OUTPUT file " + context.reportFileName + " - the report is incomplete",
       kExitReportFailed);
 }
 
+// Nothing is put in place until the report and every output are whole; the report, which may
+// find its name taken, goes first, so that then nothing at all is replaced.
 int CommandLineEntry::finish(AnalysisContext& context) {
-  return writeRequestedOutputs(context, options_, errors_) ? kExitCompleted : kExitReportFailed;
+  if (!context.equivalenceTablesCut) {
+    const std::string warning =
+        outgroupWarning(reduceRunTaxa(context), context.description.taxonNames);
+    if (!warning.empty()) errors_ << kMessagePrefix << warning << '\n';
+  }
+  if (!outputs_.write(context, errors_)) {
+    context.reportFile.discard();
+    outputs_.discard();
+    return refuse("Nothing is replaced: the report and the other outputs are left as they were",
+                  kExitReportFailed);
+  }
+  if (!context.reportFile.commit()) {
+    outputs_.discard();
+    if (context.reportFile.nameTaken()) {
+      return refuse("File " + context.reportFileName + " already exists (--force replaces it)",
+                    kExitUsage);
+    }
+    return refuse(
+        "Error writing OUTPUT file " + context.reportFileName + " - the report is incomplete",
+        kExitReportFailed);
+  }
+  tellOnBreak(ReportAtBreak::Written);
+  return outputs_.commit(errors_) ? kExitCompleted : kExitReportFailed;
 }
 
 int CommandLineEntry::refuse(const std::string& message, int status) {

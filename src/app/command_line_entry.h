@@ -1,10 +1,13 @@
 // The command line's way into a run: files and answers from the options, messages on standard
-// error, no screen and nothing read from standard input; the extra outputs at the end.
+// error, no screen and nothing read from standard input. The report and the extra outputs are
+// claimed at the start and put in place together at the end.
 #pragma once
 
 #include <ostream>
 
+#include "app/break_message.h"
 #include "app/command_line_console.h"
+#include "app/outputs.h"
 #include "app/run_entry.h"
 #include "app/run_options.h"
 
@@ -18,6 +21,7 @@ class CommandLineEntry final : public RunEntry {
 
   std::optional<int> openFiles(AnalysisContext& context) override;
   bool readMatrix(AnalysisContext& context) override;
+  std::optional<int> takeKeptTaxa(AnalysisContext& context) override;
   bool keepsMatrixAsRead() const override;
   bool answerRandomisationQuestion(AnalysisContext& context) override;
   void testByRandomisation(AnalysisContext& context) override;
@@ -28,6 +32,10 @@ class CommandLineEntry final : public RunEntry {
  private:
   // Tells `message` on standard error and gives `status`.
   int refuse(const std::string& message, int status);
+  // The report and the outputs named on the command line, claimed before the matrix is read.
+  std::optional<int> claimOutputs(AnalysisContext& context);
+  // What the break key is to say of the report from now on.
+  void tellOnBreak(ReportAtBreak state) const;
   // Tells of the options given that the matrix read made pointless.
   void warnOfNoEffect(const AnalysisContext& context);
 
@@ -35,7 +43,9 @@ class CommandLineEntry final : public RunEntry {
   RunOptions options_;
   CommandLineConsole& console_;
   std::ostream& errors_;
+  bool errorsOnTerminal_;
   bool showProgress_;
+  RequestedOutputs outputs_;
 };
 
 }  // namespace qelta

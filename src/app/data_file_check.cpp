@@ -20,6 +20,19 @@ std::string dataFileReadFailure(const AnalysisContext& context) {
   return {};
 }
 
+std::string dataFileOpenFailure(const AnalysisContext& context, const std::string& name) {
+  switch (context.dataFile.openFailure()) {
+    case DataFile::OpenFailure::PermissionDenied:
+      return "File " + name + " cannot be read (permission denied)";
+    case DataFile::OpenFailure::NotRegularFile:
+      return "File " + name + " is not a regular file";
+    case DataFile::OpenFailure::None:
+    case DataFile::OpenFailure::CannotOpen:
+      break;
+  }
+  return "File " + name + " does not exist";
+}
+
 bool isTheDataFile(const AnalysisContext& context, const std::string& name) {
   // The file held open counts too, should its name have been moved since it was opened.
   if (context.dataFile.isFile(name)) return true;
@@ -30,8 +43,21 @@ bool isTheDataFile(const AnalysisContext& context, const std::string& name) {
 bool reportNameTaken(const std::string& name) {
   if (name.empty()) return false;
   std::error_code error;
-  if (std::filesystem::exists(name, error)) return !std::filesystem::is_directory(name, error);
-  return !error && std::filesystem::is_symlink(name, error);
+  // The name itself, never what a link there leads to: the report replaces the link.
+  const auto type = std::filesystem::symlink_status(name, error).type();
+  if (error) return false;
+  return type != std::filesystem::file_type::not_found &&
+         type != std::filesystem::file_type::directory;
+}
+
+bool namesAFolder(const std::string& name) {
+  if (name.empty() || name.ends_with('/') || name == "." || name == ".." || name.ends_with("/.") ||
+      name.ends_with("/..")) {
+    return true;
+  }
+  std::error_code error;
+  return std::filesystem::symlink_status(name, error).type() ==
+         std::filesystem::file_type::directory;
 }
 
 }  // namespace qelta

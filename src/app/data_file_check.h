@@ -15,12 +15,20 @@ std::string dataFileRefusal(AnalysisContext& context);
 // read", "File NAME changed while it was read"), or nothing. The run then ends with status 1.
 std::string dataFileReadFailure(const AnalysisContext& context);
 
+// Why the data file `name` did not open, as the user is told: "File NAME does not exist", "...
+// cannot be read (permission denied)" or "... is not a regular file".
+std::string dataFileOpenFailure(const AnalysisContext& context, const std::string& name);
+
 // True when `name` names the data file of the run (under whatever name), which no report may
 // replace.
 bool isTheDataFile(const AnalysisContext& context, const std::string& name);
 
-// True when a report named `name` would replace something: a file, or a link even when it
-// dangles. A folder is no file to replace (creating the report there fails instead).
+// True when a report named `name` would replace something: a file, or a link whatever it leads
+// to (or none). A folder is no file to replace (creating the report there fails instead).
 bool reportNameTaken(const std::string& name);
+
+// True when `name` can only be a folder (or is empty), which no output may be: a usage error
+// rather than a file that failed.
+bool namesAFolder(const std::string& name);
 
 }  // namespace qelta

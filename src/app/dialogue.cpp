@@ -3,8 +3,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/break_message.h"
 #include "app/data_file_check.h"
+#include "app/word_wrap.h"
 #include "matrix/analysis_context.h"
 #include "matrix/reader.h"
 
@@ -12,7 +15,9 @@ namespace qelta {
 
 namespace {
 
-constexpr std::size_t kNameLength = 40;
+// The longest path the system takes (PATH_MAX less its terminating NUL); a longer name could
+// never be opened.
+constexpr std::size_t kLongestName = 4095;
 // A word longer than a data file number may be is no number; one more character tells.
 constexpr std::size_t kLongestNumber = 32;
 
@@ -35,14 +40,16 @@ bool readAnswer(AnalysisContext& context, std::string& line, std::size_t keep) {
   return answered(context, context.console.readLine(line, keep));
 }
 
-// A name is the first 40 characters of its line; when that cuts it, the user is told which name
-// is used.
-bool readName(AnalysisContext& context, std::string& name) {
-  bool cut = false;
-  if (!answered(context, context.console.readLineNotingCut(name, kNameLength, cut))) return false;
-  if (cut) {
-    context.console.writeLine("Names are cut to " + std::to_string(kNameLength) +
-                              " characters: using " + name);
+// A name is its whole line. `tooLong` tells a line longer than any path, which names no file;
+// the user is then told so and asked again.
+bool readName(AnalysisContext& context, std::string& name, bool& tooLong) {
+  if (!answered(context, context.console.readLineNotingCut(name, kLongestName, tooLong))) {
+    return false;
+  }
+  if (tooLong) {
+    clearPromptArea(context);
+    context.console.writeLine("File name longer than " + std::to_string(kLongestName) +
+                              " characters, try again");
   }
   return true;
 }
@@ -84,15 +91,34 @@ void refuseDataFile(AnalysisContext& context, const std::string& name, std::stri
   context.characterCount = 0;
 }
 
+// A plain face shows each warning whole on a line of its own; a screen has its two rows.
 void showReadWarnings(AnalysisContext& context) {
-  if (context.description.warnings.empty()) return;
-  context.console.openRegion(kWarningArea);
-  for (const std::string& warning : context.description.warnings) {
-    context.console.writeLine(warning);
+  const std::vector<std::string>& warnings = context.description.warnings;
+  if (warnings.empty()) return;
+  Console& console = context.console;
+  if (!console.isTerminalFace()) {
+    console.openRegion(kWarningArea);
+    for (const std::string& warning : warnings) console.writeLine(warning);
+    return;
+  }
+  console.openRegion(kWarningArea);
+  const std::vector<std::string> rows =
+      fitToRows(warnings, static_cast<std::size_t>(kWarningArea.right - kWarningArea.left + 1),
+                static_cast<std::size_t>(kWarningArea.bottom - kWarningArea.top + 1));
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (row > 0) console.endLine();
+    console.write(rows[row]);
   }
 }
 
 }  // namespace
+
+void tellOnBreak(AnalysisContext& context, ReportAtBreak state) {
+  // The terminal face, put back, leaves the cursor at the start of the line below the screen;
+  // a plain face may be in the middle of a prompt.
+  tellOnBreak(BreakMessageStream::StandardOutput, context.console.isTerminalFace() ? "" : "\n",
+              state, context.reportFileName);
+}
 
 void showBanner(AnalysisContext& context) {
   Console& console = context.console;
@@ -122,13 +148,12 @@ bool openDataFile(AnalysisContext& context) {
   std::string name;
   for (;;) {
     console.write("Enter Input File Name: ");
-    if (!readName(context, name)) return false;
+    bool tooLong = false;
+    if (!readName(context, name, tooLong)) return false;
+    if (tooLong) continue;
     if (!context.dataFile.open(name)) {
       clearPromptArea(context);
-      console.writeLine("File " + name +
-                        (context.dataFile.openFailure() == DataFile::OpenFailure::NotRegularFile
-                             ? " is not a regular file, try again"
-                             : " does not exist, try again"));
+      console.writeLine(dataFileOpenFailure(context, name) + ", try again");
       continue;
     }
     if (const std::string why = dataFileRefusal(context); !why.empty()) {
@@ -153,10 +178,15 @@ bool createReportFile(AnalysisContext& context) {
   std::string answer;
   for (;;) {
     console.write("Enter OUTPUT file name: ");
-    if (!readName(context, name)) return false;
+    bool tooLong = false;
+    if (!readName(context, name, tooLong)) return false;
+    if (tooLong) continue;
     // Existence is tested without opening the file, so that an unreadable file is not replaced
-    // without the question.
-    if (reportNameTaken(name)) {
+    // without the question. A name that was free then is never replaced: a file that appears
+    // there during the run is kept.
+    Replacement replacement = Replacement::Refused;
+    const bool taken = reportNameTaken(name);
+    if (taken) {
       if (isTheDataFile(context, name)) {
         clearPromptArea(context);
         console.writeLine("File " + name + " is the input file, try again");
@@ -169,14 +199,18 @@ bool createReportFile(AnalysisContext& context) {
         clearPromptArea(context);
         continue;
       }
+      replacement = Replacement::Allowed;
     }
     // A typed "-" names a file like any other: the standard output is the command line's.
-    if (name.empty() || !context.reportFile.create(name == "-" ? "./-" : name)) {
+    if (name.empty() || !context.reportFile.create(name == "-" ? "./-" : name, replacement)) {
       clearPromptArea(context);
       console.writeLine("File " + name + " cannot be created, try again");
       continue;
     }
     context.reportFileName = name;
+    tellOnBreak(context, !context.reportFile.replacesByRename() ? ReportAtBreak::Incomplete
+                         : taken                                ? ReportAtBreak::LeftAsItWas
+                                                                : ReportAtBreak::NoneWritten);
     return true;
   }
 }

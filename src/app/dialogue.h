@@ -6,12 +6,16 @@
 #include <optional>
 #include <string>
 
+#include "app/break_message.h"
 #include "matrix/character_matrix.h"
 #include "matrix/reader.h"
 
 namespace qelta {
 
 struct AnalysisContext;
+
+// What the break key is to say of the report from now on, on the console's stream.
+void tellOnBreak(AnalysisContext& context, ReportAtBreak state);
 
 void showBanner(AnalysisContext& context);
 void clearPromptArea(AnalysisContext& context);

@@ -9,10 +9,12 @@
 #include "matrix/analysis_context.h"
 #include "matrix/reader.h"
 #include "missing/randomisation.h"
+#include "reduction/taxon_reduction.h"
 
 namespace qelta {
 
 std::optional<int> DialogueEntry::openFiles(AnalysisContext& context) {
+  tellOnBreak(context, ReportAtBreak::NoneWritten);
   showBanner(context);
   if (!openDataFile(context) || !createReportFile(context)) return kExitAbandoned;
   return std::nullopt;
@@ -33,13 +35,14 @@ void DialogueEntry::testByRandomisation(AnalysisContext& context) {
 }
 
 int DialogueEntry::runFailed(AnalysisContext& context, const std::string& why) {
+  context.reportFile.discard();
   context.console.endLine();
   context.console.writeLine(why);
   return kExitReportFailed;
 }
 
 int DialogueEntry::reportFailed(AnalysisContext& context) {
-  context.reportFile.close();
+  context.reportFile.discard();
   context.console.endLine();
   context.console.writeLine("Error writing OUTPUT file " + context.reportFileName +
                             " - the report is incomplete");
@@ -47,7 +50,22 @@ int DialogueEntry::reportFailed(AnalysisContext& context) {
 }
 
 int DialogueEntry::finish(AnalysisContext& context) {
+  if (!context.reportFile.commit()) {
+    context.console.endLine();
+    context.console.writeLine(context.reportFile.nameTaken()
+                                  ? "File " + context.reportFileName +
+                                        " was created during the run - the report is not written"
+                                  : "Error writing OUTPUT file " + context.reportFileName +
+                                        " - the report is incomplete");
+    return kExitReportFailed;
+  }
+  tellOnBreak(context, ReportAtBreak::Written);
   showRunFinished(context);
+  // The report's closing section says the same at length; a table too large to keep decides no
+  // deletions.
+  if (!context.equivalenceTablesCut) {
+    context.console.writeLine(reductionSummary(reduceRunTaxa(context)));
+  }
   return kExitCompleted;
 }
 

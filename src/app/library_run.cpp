@@ -120,6 +120,9 @@ class LibraryEntry final : public RunEntry {
     context.threads = request_.threads;
     context.seed = request_.seed ? *request_.seed : context.clock.seed();
     context.treatment = MultistateTreatment::NotAsked;
+    context.run.startedByDialogue = false;
+    context.run.startedBy = "a program that embeds qelta3";
+    context.run.treatmentSource = request_.treatment ? ChoiceSource::Option : ChoiceSource::Default;
     context.reportFile.openInMemory();
     return std::nullopt;
   }
@@ -161,7 +164,7 @@ class LibraryEntry final : public RunEntry {
     }
     outcome_.json = renderJsonResults(context, kQeltaVersion);
     if (request_.reducedMatrix) {
-      const TaxonReduction reduction = reduceTaxa(lastEquivalenceTable(context));
+      const TaxonReduction reduction = reduceRunTaxa(context);
       std::string why;
       const auto text = renderReducedMatrix(
           {asRead, context.characterCount, context.description, reduction.retained}, why);
@@ -227,6 +230,7 @@ LibraryOutcome runLibraryAnalysis(const LibraryRequest& request, Clock& clock,
   MemoryConsole console;
   // The context holds the whole matrix; it lives on the heap rather than the stack.
   auto context = std::make_unique<AnalysisContext>(console, clock);
+  context->run.version = kQeltaVersion;
   LibraryEntry entry(request, dataFileName, console, progress, outcome);
   outcome.completed = runSequence(*context, entry) == kExitCompleted;
   return outcome;

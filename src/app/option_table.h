@@ -35,16 +35,12 @@ struct OptionRow {
   Apply apply;
   // Other spellings that are accepted as this option and told in its description.
   std::vector<std::string> aliases = {};
+  // May be given more than once, each value stored in turn.
+  bool repeatable = false;
 
   bool isOperand() const { return !apply; }
   bool isFlag() const { return argument.empty(); }
 };
-
-// Words of `text` laid out on lines of at most `width` columns, the first after `firstIndent`
-// columns already used, the others indented by `indent` blanks. A word longer than a line
-// stands alone on its line, never cut. Every line ends with '\n'.
-std::string wrapWords(std::string_view text, std::size_t width, std::size_t indent,
-                      std::size_t firstIndent);
 
 // The number of single-character edits (insertions, deletions, substitutions, swaps of
 // neighbours) that turn `from` into `to`.

@@ -1,7 +1,9 @@
 // Every extra output of a run is rendered to text by a pure function and written here, one
-// short call each.
+// short call each, into the file claimed for it when the run started.
 #include "app/outputs.h"
 
+#include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,7 +11,6 @@
 #include "app/version.h"
 #include "matrix/analysis_context.h"
 #include "output/json_results.h"
-#include "platform/output_file.h"
 #include "plot/missing_plot.h"
 #include "plot/plot_from_run.h"
 #include "reduction/deletions_table.h"
@@ -20,20 +21,32 @@ namespace qelta {
 
 namespace {
 
-// Writes outputs whole, telling of each that fails; one failure does not stop the others.
+constexpr std::string_view kTablesCut = "the tables of equivalents are too large to keep";
+
+// Renders outputs into their files, telling of each that fails; one failure does not stop the
+// others, so that every fault is told at once.
 class OutputWriter {
  public:
   explicit OutputWriter(std::ostream& errors) : errors_(errors) {}
 
-  void write(const std::string& path, std::string_view contents) {
-    std::string error;
-    if (writeWholeFile(path, contents, error)) return;
-    errors_ << "qelta3: " << error << " - the file is not written\n";
+  // `render` gives the text, or nothing with `why` set when the output cannot be made.
+  void write(OutputFile& file, const std::string& name,
+             const std::function<std::optional<std::string>(std::string&)>& render) {
+    std::string why;
+    try {
+      const std::optional<std::string> text = render(why);
+      if (!text) return refuse(file, name, why);
+      if (file.write(*text, why) && file.complete(why)) return;
+    } catch (const std::bad_alloc&) {
+      return refuse(file, name, "Out of memory");
+    }
+    errors_ << "qelta3: " << why << " - the file is not written\n";
+    file.discard();
     failed_ = true;
   }
-  // An output that could not be rendered: nothing is written under its name.
-  void refuse(const std::string& path, const std::string& why) {
-    errors_ << "qelta3: " << path << ": " << why << " - the file is not written\n";
+  void refuse(OutputFile& file, const std::string& name, std::string_view why) {
+    errors_ << "qelta3: " << name << ": " << why << " - the file is not written\n";
+    file.discard();
     failed_ = true;
   }
   bool allWritten() const { return !failed_; }
@@ -43,26 +56,8 @@ class OutputWriter {
   bool failed_ = false;
 };
 
-// The reduced matrix and the table of deletions, decided on the run's last table.
-void writeReductionOutputs(const AnalysisContext& context, const RunOptions& options,
-                           OutputWriter& out, std::ostream& errors) {
-  const TaxonReduction reduction = reduceTaxa(lastEquivalenceTable(context));
-  if (!options.quiet) errors << "qelta3: " << reductionSummary(reduction) << '\n';
-  if (!options.reducedFileName.empty()) {
-    std::string why;
-    const CharacterMatrix& asRead = context.matrixAsRead ? *context.matrixAsRead : context.matrix;
-    const auto text = renderReducedMatrix(
-        {asRead, context.characterCount, context.description, reduction.retained}, why);
-    if (text) {
-      out.write(options.reducedFileName, *text);
-    } else {
-      out.refuse(options.reducedFileName, why);
-    }
-  }
-  if (!options.deletionsFileName.empty()) {
-    out.write(options.deletionsFileName,
-              renderDeletionsTable(reduction, context.description.taxonNames));
-  }
+std::optional<std::string> always(std::string text) {
+  return text;
 }
 
 }  // namespace
@@ -89,7 +84,7 @@ std::vector<std::string> requestedOutputNames(const RunOptions& options) {
   std::vector<std::string> names;
   for (const std::string* name : {&options.jsonFileName, &options.plotFileName,
                                   &options.reducedFileName, &options.deletionsFileName}) {
-    if (!name->empty() && *name != kStandardOutputName) names.push_back(*name);
+    if (!name->empty()) names.push_back(*name);
   }
   return names;
 }
@@ -98,31 +93,92 @@ bool outputsNeedMatrixAsRead(const RunOptions& options) {
   return !options.plotFileName.empty() || !options.reducedFileName.empty();
 }
 
-bool writeRequestedOutputs(AnalysisContext& context, const RunOptions& options,
-                           std::ostream& errors) {
+const std::string& RequestedOutputs::nameOf(Kind kind) const {
+  switch (kind) {
+    case kJson:
+      return options_.jsonFileName;
+    case kPlot:
+      return options_.plotFileName;
+    case kReduced:
+      return options_.reducedFileName;
+    case kDeletions:
+    case kKinds:
+      break;
+  }
+  return options_.deletionsFileName;
+}
+
+bool RequestedOutputs::claim(std::string& failedName, std::string& error) {
+  for (int kind = 0; kind < kKinds; ++kind) {
+    const std::string& name = nameOf(static_cast<Kind>(kind));
+    if (name.empty()) continue;
+    if (!files_[static_cast<std::size_t>(kind)].open(name, error)) {
+      failedName = name;
+      discard();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool RequestedOutputs::write(AnalysisContext& context, std::ostream& errors) {
   OutputWriter out(errors);
   // A table of equivalents too large to keep leaves its record empty: the outputs built on it
   // would tell of no equivalents at all, so they are refused rather than written wrong.
   const bool tablesKept = !context.equivalenceTablesCut;
-  constexpr const char* kTablesCut = "the tables of equivalents are too large to keep";
-  if (!options.jsonFileName.empty()) {
-    if (tablesKept) {
-      out.write(options.jsonFileName, renderJsonResults(context, kQeltaVersion));
-    } else {
-      out.refuse(options.jsonFileName, kTablesCut);
+  const CharacterMatrix& asRead = context.matrixAsRead ? *context.matrixAsRead : context.matrix;
+  if (!options_.jsonFileName.empty()) {
+    out.write(files_[kJson], options_.jsonFileName, [&](std::string& why) {
+      if (!tablesKept) {
+        why = kTablesCut;
+        return std::optional<std::string>();
+      }
+      return always(renderJsonResults(context, kQeltaVersion));
+    });
+  }
+  if (!options_.plotFileName.empty()) {
+    out.write(files_[kPlot], options_.plotFileName, [&](std::string&) {
+      return always(renderMissingPlot(plotInputFromRun(context, asRead)));
+    });
+  }
+  const bool reduces = !options_.reducedFileName.empty() || !options_.deletionsFileName.empty();
+  if (reduces && !tablesKept) {
+    for (const Kind kind : {kReduced, kDeletions}) {
+      if (!nameOf(kind).empty()) out.refuse(files_[kind], nameOf(kind), kTablesCut);
+    }
+  } else if (reduces) {
+    // The reduced matrix and the table of deletions are decided on the run's last table.
+    const TaxonReduction reduction = reduceRunTaxa(context);
+    if (!options_.quiet) errors << "qelta3: " << reductionSummary(reduction) << '\n';
+    if (!options_.reducedFileName.empty()) {
+      out.write(files_[kReduced], options_.reducedFileName, [&](std::string& why) {
+        return renderReducedMatrix(
+            {asRead, context.characterCount, context.description, reduction.retained}, why);
+      });
+    }
+    if (!options_.deletionsFileName.empty()) {
+      out.write(files_[kDeletions], options_.deletionsFileName, [&](std::string&) {
+        return always(renderDeletionsTable(reduction, context.description.taxonNames));
+      });
     }
   }
-  if (!options.plotFileName.empty()) {
-    const CharacterMatrix& asRead = context.matrixAsRead ? *context.matrixAsRead : context.matrix;
-    out.write(options.plotFileName, renderMissingPlot(plotInputFromRun(context, asRead)));
-  }
-  if (tablesKept && (!options.reducedFileName.empty() || !options.deletionsFileName.empty())) {
-    writeReductionOutputs(context, options, out, errors);
-  }
-  for (const std::string* name : {&options.reducedFileName, &options.deletionsFileName}) {
-    if (!tablesKept && !name->empty()) out.refuse(*name, kTablesCut);
-  }
   return out.allWritten();
+}
+
+bool RequestedOutputs::commit(std::ostream& errors) {
+  bool committed = true;
+  for (OutputFile& file : files_) {
+    std::string error;
+    if (!file.isOpen() && !file.replacesByRename()) continue;
+    if (file.commit(error)) continue;
+    errors << "qelta3: " << error << " - the file is not written\n";
+    committed = false;
+  }
+  return committed;
+}
+
+void RequestedOutputs::discard() {
+  for (OutputFile& file : files_) file.discard();
 }
 
 }  // namespace qelta

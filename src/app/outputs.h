@@ -1,11 +1,14 @@
-// The extra outputs a command line asks for, written after the report is complete.
+// The extra outputs a command line asks for: each claimed when the run starts, written after the
+// report is complete, and put in place together with the report only when every one is whole.
 #pragma once
 
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/run_options.h"
+#include "platform/output_file.h"
 
 namespace qelta {
 
@@ -16,16 +19,35 @@ struct AnalysisContext;
 // the command line itself (P.report.txt), before the data file is known.
 void nameOutputsFromPrefix(RunOptions& options, DataFormat format);
 
-// The files the extra outputs asked for will be written to (the standard output left out).
+// The names the extra outputs asked for will be written to, "-" for the standard output
+// included, in the order of the options.
 std::vector<std::string> requestedOutputNames(const RunOptions& options);
 
 // True when an output asked for needs the matrix as read, which the recoding changes: the run
 // then keeps a copy in context.matrixAsRead.
 bool outputsNeedMatrixAsRead(const RunOptions& options);
 
-// Writes each output the options ask for, each whole or not at all; tells on `errors` of
-// those that could not be written. True when every one was written.
-bool writeRequestedOutputs(AnalysisContext& context, const RunOptions& options,
-                           std::ostream& errors);
+class RequestedOutputs {
+ public:
+  explicit RequestedOutputs(const RunOptions& options) : options_(options) {}
+
+  // Claims every output asked for (see OutputFile::open); false, with `failedName` and `error`
+  // ("NAME: reason") set, at the first that cannot be written.
+  bool claim(std::string& failedName, std::string& error);
+  // Renders each output into its claimed file and completes it, telling on `errors` of every
+  // one that could not be written whole. True when every one is whole.
+  bool write(AnalysisContext& context, std::ostream& errors);
+  // Puts every output in place under its name; tells on `errors` of any that fails.
+  bool commit(std::ostream& errors);
+  // Gives every output up: nothing is put under their names.
+  void discard();
+
+ private:
+  enum Kind { kJson, kPlot, kReduced, kDeletions, kKinds };
+  const std::string& nameOf(Kind kind) const;
+
+  const RunOptions& options_;
+  std::array<OutputFile, kKinds> files_;
+};
 
 }  // namespace qelta

@@ -10,6 +10,7 @@
 #include "app/dialogue.h"
 #include "app/dialogue_entry.h"
 #include "app/run_sequence.h"
+#include "app/version.h"
 #include "console/break_key.h"
 #include "matrix/analysis_context.h"
 #include "platform/process.h"
@@ -19,6 +20,7 @@ namespace qelta {
 int runAnalysis(Console& console, Clock& clock) {
   // The context holds the whole matrix; it lives on the heap rather than the stack.
   auto context = std::make_unique<AnalysisContext>(console, clock);
+  context->run.version = kQeltaVersion;
   DialogueEntry entry;
   return runSequence(*context, entry);
 }
@@ -27,6 +29,7 @@ int runAnalysis(const RunOptions& options, Clock& clock, std::ostream& errors,
                 bool errorsOnTerminal) {
   CommandLineConsole console;
   auto context = std::make_unique<AnalysisContext>(console, clock);
+  context->run.version = kQeltaVersion;
   CommandLineEntry entry(options, console, errors, errorsOnTerminal);
   return runSequence(*context, entry);
 }

@@ -34,6 +34,10 @@ struct RunOptions {
   unsigned threads = 0;
   bool quiet = false;
   ReadOptions readOptions;
+  // The taxa --keep names, by name or number, as given.
+  std::vector<std::string> keep;
+  // The arguments the options were read from, as given, for the report.
+  std::vector<std::string> arguments;
   // Empty: no JSON; "-": the standard output.
   std::string jsonFileName;
   // Empty: no picture; "-": the standard output.

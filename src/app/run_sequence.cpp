@@ -19,6 +19,7 @@
 #include "missing/dispersion.h"
 #include "missing/randomisation.h"
 #include "recode/recoding.h"
+#include "reduction/closing_section.h"
 
 namespace qelta {
 
@@ -36,6 +37,7 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
     return entry.runFailed(context, why);
   }
   context.dataFile.close();
+  if (const auto status = entry.takeKeptTaxa(context)) return *status;
   if (entry.keepsMatrixAsRead()) context.matrixAsRead = context.matrix;
 
   listMatrix(context);
@@ -46,7 +48,7 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
   report.endLine();
   reportMissingDispersion(context);
   reportOriginalEquivalents(context);
-  computeConcentrationIndices(context);
+  computeObservedConcentration(context);
 
   recodeCharacters(context);
   takeRecodedCensus(context);
@@ -64,8 +66,10 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
   // A report that can no longer be written is not worth a randomisation test.
   if (!report.good()) return entry.reportFailed(context);
   if (context.randomisationAnswer == 'y') entry.testByRandomisation(context);
+  writeClosingSection(context);
 
-  if (!report.close()) return entry.reportFailed(context);
+  // The report is made whole here and put in place by the entry, with whatever else it writes.
+  if (!report.complete()) return entry.reportFailed(context);
   return entry.finish(context);
 }
 

@@ -32,6 +32,13 @@ void setTerminalRestore(int outputFd, std::string_view bytes, int inputFd,
 // Restores the terminal now, if a restore is set, and forgets it.
 void restoreTerminal();
 
+enum class BreakMessageStream { StandardOutput, StandardError };
+
+// What the break key leaves said on `stream` when it ends the program, after the terminal is
+// put back: what became of the run's report. Empty for nothing; a text longer than the room
+// kept for it is cut.
+void setBreakMessage(BreakMessageStream stream, std::string_view message);
+
 // Ends the program with kBreakExitStatus when the break key has been pressed.
 void checkBreakKey();
 

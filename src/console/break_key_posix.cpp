@@ -33,6 +33,12 @@ int restoreInput = -1;
 TerminalSettings restoreSettings;
 bool restoreHasSettings = false;
 
+volatile sig_atomic_t breakMessageSet = 0;
+// Room for a message naming a file of the longest path.
+char breakMessage[4096 + 128];
+std::size_t breakMessageSize = 0;
+int breakMessageOutput = STDERR_FILENO;
+
 void applyRestore() {
   writeAll(restoreOutput, restoreBytes, restoreSize);
   if (restoreHasSettings) tcsetattr(restoreInput, TCSANOW, &restoreSettings.modes);
@@ -47,6 +53,7 @@ void restoreNow() {
 [[noreturn]] void endByBreak() {
   restoreNow();
   removeTemporaryOutputs();
+  if (breakMessageSet != 0) writeAll(breakMessageOutput, breakMessage, breakMessageSize);
   _exit(kBreakExitStatus);
 }
 
@@ -155,6 +162,14 @@ void setTerminalRestore(int outputFd, std::string_view bytes, int inputFd,
   restoreHasSettings = settings != nullptr;
   if (settings != nullptr) restoreSettings = *settings;
   restoreSet = 1;
+}
+
+void setBreakMessage(BreakMessageStream stream, std::string_view message) {
+  breakMessageSet = 0;
+  breakMessageSize = std::min(message.size(), sizeof breakMessage);
+  std::memcpy(breakMessage, message.data(), breakMessageSize);
+  breakMessageOutput = stream == BreakMessageStream::StandardOutput ? STDOUT_FILENO : STDERR_FILENO;
+  breakMessageSet = breakMessageSize > 0 ? 1 : 0;
 }
 
 void restoreTerminal() {

@@ -15,13 +15,6 @@ namespace {
 // The model never holds a control character, so this never matches a cell.
 constexpr char kUnknownCell = '\0';
 constexpr std::string_view kWindowTooSmall = "Please make the window at least 80 x 24";
-// Longer control sequences are still consumed whole, but never taken for a key.
-constexpr std::size_t kLongestSequence = 16;
-
-constexpr char kEscape = '\x1b';
-constexpr char kBackspace = '\b';
-constexpr char kDelete = '\x7f';
-constexpr char kEndOfText = '\x04';
 
 std::size_t at(int column, int row) {
   return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
@@ -222,98 +215,44 @@ int TerminalConsole::nextTypedByte() {
 }
 
 TerminalConsole::KeyResult TerminalConsole::takeByte(unsigned char byte) {
-  const char c = static_cast<char>(byte);
-  const bool carriageReturnBefore = afterCarriageReturn_;
-  afterCarriageReturn_ = false;
-  switch (escape_) {
-    case Escape::Started:
-      if (c == '[') {
-        escape_ = Escape::ControlSequence;
-        sequence_.clear();
-      } else if (c == 'O') {
-        escape_ = Escape::SingleShift;
-      } else if (c != kEscape) {
-        escape_ = Escape::None;
-        // Escape alone, then Enter or Backspace: the key counts. Alt with a printable key:
-        // neither is part of the answer.
-        if (byte < 0x20 || c == kDelete) break;
+  const KeyPress press = keys_.take(byte);
+  std::size_t& cursor = answer_.cursor;
+  switch (press.key) {
+    case Key::Enter:
+      return KeyResult::Entered;
+    case Key::EndOfInput:
+      return answer_.text.empty() ? KeyResult::Ended : KeyResult::Editing;
+    case Key::Character:
+      insert(press.character);
+      return KeyResult::Editing;
+    case Key::Backspace:
+      if (cursor > 0) {
+        const std::size_t end = cursor;
+        cursor = characterBefore(end);
+        erase(cursor, end);
       }
       return KeyResult::Editing;
-    case Escape::ControlSequence:
-      if (byte >= 0x20 && byte <= 0x3f) {
-        if (sequence_.size() < kLongestSequence) sequence_ += c;
-        return KeyResult::Editing;
-      }
-      escape_ = Escape::None;
-      if (byte >= 0x40 && byte <= 0x7e) {
-        if (sequence_.size() < kLongestSequence) takeControlSequence(c);
-        return KeyResult::Editing;
-      }
-      // A control character breaks the sequence off and counts on its own.
-      break;
-    case Escape::SingleShift:
-      escape_ = Escape::None;
-      sequence_.clear();
-      if (byte >= 0x40 && byte <= 0x7e) {
-        takeControlSequence(c);
-        return KeyResult::Editing;
-      }
-      break;
-    case Escape::None:
-      break;
-  }
-
-  if (c == '\r') {
-    afterCarriageReturn_ = true;
-    return KeyResult::Entered;
-  }
-  if (c == '\n') return carriageReturnBefore ? KeyResult::Editing : KeyResult::Entered;
-  if (c == kEscape) {
-    escape_ = Escape::Started;
-  } else if (c == kBackspace || c == kDelete) {
-    if (answer_.cursor > 0) {
-      const std::size_t end = answer_.cursor;
-      answer_.cursor = characterBefore(end);
-      erase(answer_.cursor, end);
-    }
-  } else if (c == kEndOfText) {
-    if (answer_.text.empty()) return KeyResult::Ended;
-  } else if (c == '\t' || byte >= 0x20) {
-    insert(c);
-  }
-  return KeyResult::Editing;
-}
-
-// Cursor keys in both the normal (CSI) and the application (SS3) form, with or without
-// modifiers; Home, End and Delete also as numbered keys. Every other key is dropped.
-void TerminalConsole::takeControlSequence(char final) {
-  const std::string parameter = sequence_.substr(0, sequence_.find(';'));
-  std::size_t& cursor = answer_.cursor;
-  if (final == '~')
-    final = parameter == "1" || parameter == "7"   ? 'H'
-            : parameter == "4" || parameter == "8" ? 'F'
-            : parameter == "3"                     ? 'P'
-                                                   : '\0';
-  switch (final) {
-    case 'D':
+    case Key::Delete:
+      if (cursor < answer_.text.size()) erase(cursor, characterAfter(cursor));
+      return KeyResult::Editing;
+    case Key::Left:
       if (cursor > 0) cursor = characterBefore(cursor);
       break;
-    case 'C':
+    case Key::Right:
       if (cursor < answer_.text.size()) cursor = characterAfter(cursor);
       break;
-    case 'H':
+    case Key::Home:
       cursor = 0;
       break;
-    case 'F':
+    case Key::End:
       cursor = answer_.text.size();
       break;
-    case 'P':
-      if (cursor < answer_.text.size()) erase(cursor, characterAfter(cursor));
-      return;
-    default:
-      return;
+    case Key::None:
+    case Key::Dropped:
+      return KeyResult::Editing;
   }
   placeAnswerCursor();
+  return KeyResult::Editing;
 }
 
 void TerminalConsole::insert(char typed) {

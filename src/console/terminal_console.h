@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "console/key_decoding.h"
 #include "console/screen_model.h"
 #include "console/terminal_device.h"
 #include "platform/console.h"
@@ -44,7 +45,6 @@ class TerminalConsole final : public Console, private ScreenModel::ScrollObserve
     int column = 1;
     int row = 1;
   };
-  enum class Escape { None, Started, ControlSequence, SingleShift };
   enum class KeyResult { Editing, Entered, Ended };
 
   void beforeScroll(const Region& region) override;
@@ -67,7 +67,6 @@ class TerminalConsole final : public Console, private ScreenModel::ScrollObserve
   int nextTypedByte();
 
   KeyResult takeByte(unsigned char byte);
-  void takeControlSequence(char final);
   void insert(char typed);
   void erase(std::size_t from, std::size_t to);
   std::size_t characterBefore(std::size_t at) const;
@@ -94,9 +93,7 @@ class TerminalConsole final : public Console, private ScreenModel::ScrollObserve
   int marginBottom_ = 0;
   bool reading_ = false;
   Answer answer_;
-  Escape escape_ = Escape::None;
-  std::string sequence_;
-  bool afterCarriageReturn_ = false;
+  KeyDecoder keys_;
   std::array<char, 256> typed_{};
   std::size_t typedStart_ = 0;
   std::size_t typedEnd_ = 0;

@@ -8,6 +8,7 @@
 #include "matrix/character_matrix.h"
 #include "matrix/data_file.h"
 #include "matrix/matrix_description.h"
+#include "matrix/run_facts.h"
 #include "matrix/run_records.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -54,6 +55,9 @@ struct AnalysisContext {
   std::optional<std::uint64_t> seed;  // unset: taken from the clock
   unsigned threads = 0;               // 0: every core of the machine
   std::optional<RandomisationResult> randomisation;
+
+  // How the run was made, for its report and JSON.
+  RunFacts run;
 
   Console& console;
   Clock& clock;

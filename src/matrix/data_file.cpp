@@ -52,6 +52,9 @@ bool DataFile::open(const std::string& path) {
     case InputFile::OpenResult::CannotOpen:
       openFailure_ = OpenFailure::CannotOpen;
       return false;
+    case InputFile::OpenResult::PermissionDenied:
+      openFailure_ = OpenFailure::PermissionDenied;
+      return false;
     case InputFile::OpenResult::NotRegularFile:
       openFailure_ = OpenFailure::NotRegularFile;
       return false;

@@ -23,7 +23,7 @@ class DataFile {
   DataFile& operator=(const DataFile&) = delete;
   ~DataFile();
 
-  enum class OpenFailure { None, CannotOpen, NotRegularFile };
+  enum class OpenFailure { None, CannotOpen, PermissionDenied, NotRegularFile };
 
   // Opens a regular file for reading; false when it cannot be opened or is not a regular file
   // (openFailure() tells which).

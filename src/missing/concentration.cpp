@@ -25,17 +25,21 @@ std::uint64_t product(double index, std::uint32_t divisor) {
 
 }  // namespace
 
+// Branch-free: the comparison is added as 0 or 1, so the inner loop has no jump to mispredict
+// and the compiler may widen it.
 void countMissing(const CharacterMatrix& matrix, int taxonCount, int characterCount,
                   MissingTotals& totals) {
   totals.perTaxon.assign(static_cast<std::size_t>(taxonCount) + 1, 0);
   totals.perCharacter.assign(static_cast<std::size_t>(characterCount) + 1, 0);
+  std::uint32_t* const perCharacter = totals.perCharacter.data() + 1;
+  const auto columns = static_cast<std::size_t>(characterCount);
   for (int taxon = 1; taxon <= taxonCount; ++taxon) {
     const char* cells = matrix.row(taxon);
     std::uint32_t inRow = 0;
-    for (int character = 1; character <= characterCount; ++character) {
-      if (cells[character - 1] != kMissing) continue;
-      ++inRow;
-      ++totals.perCharacter[static_cast<std::size_t>(character)];
+    for (std::size_t c = 0; c < columns; ++c) {
+      const auto missing = static_cast<std::uint32_t>(cells[c] == kMissing);
+      inRow += missing;
+      perCharacter[c] += missing;
     }
     totals.perTaxon[static_cast<std::size_t>(taxon)] = inRow;
   }
@@ -43,12 +47,18 @@ void countMissing(const CharacterMatrix& matrix, int taxonCount, int characterCo
 
 ConcentrationSums concentrationSums(const MissingTotals& totals, int taxonCount,
                                     int characterCount) {
+  return concentrationSums(totals.perTaxon, totals.perCharacter, taxonCount, characterCount);
+}
+
+ConcentrationSums concentrationSums(const std::vector<std::uint32_t>& perTaxon,
+                                    const std::vector<std::uint32_t>& perCharacter, int taxonCount,
+                                    int characterCount) {
   ConcentrationSums sums;
   for (int taxon = 1; taxon <= taxonCount; ++taxon) {
-    sums.taxon += pairsWithin(totals.perTaxon[static_cast<std::size_t>(taxon)]);
+    sums.taxon += pairsWithin(perTaxon[static_cast<std::size_t>(taxon)]);
   }
   for (int character = 1; character <= characterCount; ++character) {
-    sums.character += pairsWithin(totals.perCharacter[static_cast<std::size_t>(character)]);
+    sums.character += pairsWithin(perCharacter[static_cast<std::size_t>(character)]);
   }
   sums.matrix = sums.taxon + sums.character;
   return sums;
@@ -71,6 +81,14 @@ void computeConcentrationIndices(AnalysisContext& context) {
   const ConcentrationSums sums =
       concentrationSums(totals, context.taxonCount, context.characterCount);
   context.concentration = indicesFromSums(sums, context.originalCensus.totalMissing);
+}
+
+void computeObservedConcentration(AnalysisContext& context) {
+  const MissingCensus& census = context.originalCensus;
+  const ConcentrationSums sums =
+      concentrationSums(census.missingPerTaxon, census.missingPerCharacter, context.taxonCount,
+                        context.characterCount);
+  context.concentration = indicesFromSums(sums, census.totalMissing);
 }
 
 }  // namespace qelta

@@ -38,6 +38,9 @@ void countMissing(const CharacterMatrix& matrix, int taxonCount, int characterCo
 // for columns.
 ConcentrationSums concentrationSums(const MissingTotals& totals, int taxonCount,
                                     int characterCount);
+ConcentrationSums concentrationSums(const std::vector<std::uint32_t>& perTaxon,
+                                    const std::vector<std::uint32_t>& perCharacter, int taxonCount,
+                                    int characterCount);
 
 // Each sum above 0 divided by `divisor`; a sum of 0 (or a divisor of 0) gives 0.
 ConcentrationIndices indicesFromSums(const ConcentrationSums& sums, std::uint32_t divisor);
@@ -49,5 +52,8 @@ ConcentrationSums sumsFromIndices(const ConcentrationIndices& indices, std::uint
 // Measures taxa 1..n by characters 1..m of the context's matrix into its indices, dividing by
 // originalCensus.totalMissing.
 void computeConcentrationIndices(AnalysisContext& context);
+// The same for the matrix as read, from the row and column counts its census has taken already
+// (the closed forms need nothing else), without reading the matrix again.
+void computeObservedConcentration(AnalysisContext& context);
 
 }  // namespace qelta

@@ -178,7 +178,7 @@ std::string renderJsonResults(const AnalysisContext& context, const std::string&
       {"census",
        {{"original", census(context.originalCensus)}, {"recoded", census(context.recodedCensus)}}},
   };
-  const TaxonReduction reduction = reduceTaxa(lastEquivalenceTable(context));
+  const TaxonReduction reduction = reduceRunTaxa(context);
   Json tail{
       {"recoding", recoding(context.recodingChanges)},
       {"randomisation", randomisation(context.randomisation)},

@@ -1,9 +1,10 @@
 // A regular file opened for reading at offsets: the one way the program reads a data file.
 // Each operating system provides, in input_file_<os>.cpp:
-//   - open(): refuses a name that is no regular file before opening it (an open of a device or
-//     FIFO may wait, or have effects), and again on the opened file, should the name have
-//     changed in between; never makes the file the controlling terminal; binary, no newline
-//     translation;
+//   - open(): tells a file (or a folder on its path) that may not be read for its permissions
+//     from one that cannot be opened otherwise; refuses a name that is no regular file before
+//     opening it (an open of a device or FIFO may wait, or have effects), and again on the opened
+//     file, should the name have changed in between; never makes the file the controlling terminal;
+//     binary, no newline translation;
 //   - readAt(): a read at an offset that does not move a shared position, retried when a
 //     signal interrupts it;
 //   - isFile(): whether a name leads to the very file that is open (same device and file id).
@@ -17,7 +18,7 @@ namespace qelta {
 
 class InputFile {
  public:
-  enum class OpenResult { Opened, CannotOpen, NotRegularFile };
+  enum class OpenResult { Opened, CannotOpen, PermissionDenied, NotRegularFile };
 
   InputFile() = default;
   InputFile(const InputFile&) = delete;

@@ -14,10 +14,12 @@ InputFile::OpenResult InputFile::open(const std::string& path) {
   close();
   if (path.empty()) return OpenResult::CannotOpen;
   struct stat named;
-  if (::stat(path.c_str(), &named) != 0) return OpenResult::CannotOpen;
+  if (::stat(path.c_str(), &named) != 0) {
+    return errno == EACCES ? OpenResult::PermissionDenied : OpenResult::CannotOpen;
+  }
   if (!S_ISREG(named.st_mode)) return OpenResult::NotRegularFile;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return OpenResult::CannotOpen;
+  if (fd < 0) return errno == EACCES ? OpenResult::PermissionDenied : OpenResult::CannotOpen;
   struct stat opened;
   if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
     ::close(fd);

@@ -1,6 +1,7 @@
 // Recoding pass over the characters of the matrix, reporting each change.
 #include "recode/recoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -65,9 +66,11 @@ void recodeUnorderedCell(AnalysisContext& context, const StateAlphabet& alphabet
 
 }  // namespace
 
-void recodeCharacter(AnalysisContext& context, int character) {
+namespace {
+
+// The steps after the tally, with context.tally that of the character.
+void recodeTalliedCharacter(AnalysisContext& context, int character) {
   const CharacterType type = context.matrix.type(character);
-  tallyStates(context, character);
   const StateTally& tally = context.tally;
   if (tally.distinctStates > 1 && tally.sharedStates > 1) renumberStates(context, character);
 
@@ -79,6 +82,12 @@ void recodeCharacter(AnalysisContext& context, int character) {
   if (tally.distinctStates <= 2) return;
   const bool ordered = type == CharacterType::Ordered;
   if (!ordered && type != CharacterType::Unordered) return;
+  // Every rule recodes a cell whose state a single taxon holds: without such a state the
+  // column is left unread.
+  if (std::find(tally.stateCounts.begin(), tally.stateCounts.end(), 1U) ==
+      tally.stateCounts.end()) {
+    return;
+  }
 
   // The rules read the tally taken before the visit, never the column as it changes.
   const StateAlphabet alphabet(context.description.alphabet);
@@ -91,9 +100,18 @@ void recodeCharacter(AnalysisContext& context, int character) {
   }
 }
 
+}  // namespace
+
+void recodeCharacter(AnalysisContext& context, int character) {
+  tallyStates(context, character);
+  recodeTalliedCharacter(context, character);
+}
+
 void recodeCharacters(AnalysisContext& context) {
+  const ColumnTallies tallies(context);
   for (int character = 1; character <= context.characterCount; ++character) {
-    recodeCharacter(context, character);
+    context.tally = tallies.of(character);
+    recodeTalliedCharacter(context, character);
   }
 }
 

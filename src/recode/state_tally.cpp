@@ -1,6 +1,9 @@
 // State tally of one character and the renumbering of its states.
 #include "recode/state_tally.h"
 
+#include <algorithm>
+#include <array>
+
 #include "matrix/analysis_context.h"
 #include "recode/state_alphabet.h"
 
@@ -15,6 +18,33 @@ void tallyStates(AnalysisContext& context, int character) {
     if (state >= 0) ++tally.stateCounts[static_cast<std::size_t>(state)];
   }
   deriveStateCounts(tally);
+}
+
+ColumnTallies::ColumnTallies(const AnalysisContext& context) {
+  const StateAlphabet alphabet(context.description.alphabet);
+  // The slot of each symbol: its state, or the last slot, so the pass needs no branch.
+  std::array<std::uint8_t, 256> slotOf{};
+  for (std::size_t symbol = 0; symbol < slotOf.size(); ++symbol) {
+    const int state = alphabet.stateOf(static_cast<char>(symbol));
+    slotOf[symbol] = static_cast<std::uint8_t>(state >= 0 ? state : kStateCount);
+  }
+  const auto characters = static_cast<std::size_t>(context.characterCount);
+  counts_.assign(characters * kSlots, 0);
+  for (int taxon = 1; taxon <= context.taxonCount; ++taxon) {
+    const char* cells = context.matrix.row(taxon);
+    std::uint32_t* counts = counts_.data();
+    for (std::size_t c = 0; c < characters; ++c, counts += kSlots) {
+      ++counts[slotOf[static_cast<unsigned char>(cells[c])]];
+    }
+  }
+}
+
+StateTally ColumnTallies::of(int character) const {
+  StateTally tally;
+  const std::uint32_t* counts = counts_.data() + static_cast<std::size_t>(character - 1) * kSlots;
+  std::copy(counts, counts + kStateCount, tally.stateCounts.begin());
+  deriveStateCounts(tally);
+  return tally;
 }
 
 void deriveStateCounts(StateTally& tally) {

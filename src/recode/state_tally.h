@@ -2,6 +2,10 @@
 // the alphabet.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "matrix/run_records.h"
 
 namespace qelta {
@@ -10,6 +14,21 @@ struct AnalysisContext;
 
 // Makes context.tally the tally of the character's column over taxa 1..n.
 void tallyStates(AnalysisContext& context, int character);
+// The tallies of every character over taxa 1..n, counted in one pass along the rows of the
+// matrix as it stands, rather than one walk down each column. Recoding a character changes only
+// its own column, so the tallies of the characters after it stay true.
+class ColumnTallies {
+ public:
+  explicit ColumnTallies(const AnalysisContext& context);
+  // The tally tallyStates would make of the character, with D and S derived.
+  StateTally of(int character) const;
+
+ private:
+  // Per character, a count per state and one slot for every symbol that is no state.
+  static constexpr std::size_t kSlots = kStateCount + 1;
+  std::vector<std::uint32_t> counts_;
+};
+
 // Sets D and S afresh from the counts.
 void deriveStateCounts(StateTally& tally);
 // With the character's tally current: renumbers its present states to the first D states of

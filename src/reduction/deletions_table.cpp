@@ -5,16 +5,24 @@ namespace qelta {
 
 namespace {
 
-// A tab or line end inside a name would shift the columns or split the record.
-std::string field(const std::string& text) {
-  std::string cleaned = text;
-  for (char& c : cleaned) {
-    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-  }
-  return cleaned;
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 }  // namespace
+
+// A tab or line end inside a name would also shift the columns of the table or split a record.
+std::string displayName(const std::string& name) {
+  std::size_t first = 0;
+  std::size_t last = name.size();
+  while (first < last && isSpace(name[first])) ++first;
+  while (last > first && isSpace(name[last - 1])) --last;
+  std::string shown = name.substr(first, last - first);
+  for (char& c : shown) {
+    if (isSpace(c)) c = ' ';
+  }
+  return shown;
+}
 
 const std::string& taxonName(const std::vector<std::string>& taxonNames, std::uint16_t taxon) {
   static const std::string kNoName;
@@ -28,13 +36,13 @@ std::string renderDeletionsTable(const TaxonReduction& reduction,
   for (const TaxonDeletion& deletion : reduction.deletions) {
     text += std::to_string(deletion.taxon);
     text += '\t';
-    text += field(taxonName(taxonNames, deletion.taxon));
+    text += displayName(taxonName(taxonNames, deletion.taxon));
     text += '\t';
     text += deletion.equivalenceClass;
     text += '\t';
     text += std::to_string(deletion.retained);
     text += '\t';
-    text += field(taxonName(taxonNames, deletion.retained));
+    text += displayName(taxonName(taxonNames, deletion.retained));
     text += deletion.sameNode ? "\tyes\t" : "\tno\t";
     for (std::size_t k = 0; k < deletion.allRetained.size(); ++k) {
       if (k > 0) text += ',';

@@ -69,10 +69,12 @@ std::optional<std::string> renderLegacyMatrix(const ReducedMatrixSource& source,
     text += kLineEnd;
   }
 
-  if (description.declaresOrdering) {
+  // Under mixed treatment the list gives the same types back: an empty list says that every
+  // character is unordered.
+  if (const std::vector<CharacterType> types = reducedTypes(source); !types.empty()) {
     text += "ordered";
     text += kLineEnd;
-    const std::vector<int> ordered = declaredCharacters(description, CharacterType::Ordered);
+    const std::vector<int> ordered = charactersOfType(types, CharacterType::Ordered);
     for (std::size_t k = 0; k < ordered.size(); ++k) {
       text += std::to_string(ordered[k]);
       const bool lineFull = (k + 1) % kNumbersPerLine == 0 || k + 1 == ordered.size();

@@ -59,13 +59,27 @@ std::string commentText(const std::string& text) {
   return written;
 }
 
-bool needsRespectCase(const std::string& alphabet) {
-  for (const char c : alphabet) {
+// RESPECTCASE whenever two symbols of the file are one letter in two cases: two states, or a
+// state and the missing or gap symbol.
+bool needsRespectCase(const std::string& symbols) {
+  for (const char c : symbols) {
     const auto letter = static_cast<unsigned char>(c);
     if (std::isalpha(letter) == 0) continue;
     const char other =
         static_cast<char>(std::islower(letter) != 0 ? std::toupper(letter) : std::tolower(letter));
-    if (alphabet.find(other) != std::string::npos) return true;
+    if (symbols.find(other) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A gap is declared only where a retained cell holds one: a file that declared none may have
+// its missing symbol where the usual gap symbol would stand.
+bool holdsGaps(const ReducedMatrixSource& source) {
+  for (const std::uint16_t taxon : source.taxa) {
+    const char* cells = source.matrix.row(taxon);
+    if (std::find(cells, cells + source.characterCount, '-') != cells + source.characterCount) {
+      return true;
+    }
   }
   return false;
 }
@@ -109,10 +123,9 @@ CellNotation nexusNotation(const MatrixDescription& description) {
   return notation;
 }
 
-void writeTypeSet(const ReducedMatrixSource& source, std::string& text) {
-  const std::vector<int> ordered = declaredCharacters(source.description, CharacterType::Ordered);
-  const std::vector<int> unordered =
-      declaredCharacters(source.description, CharacterType::Unordered);
+void writeTypeSet(const std::vector<CharacterType>& types, std::string& text) {
+  const std::vector<int> ordered = charactersOfType(types, CharacterType::Ordered);
+  const std::vector<int> unordered = charactersOfType(types, CharacterType::Unordered);
   text += "\nBEGIN ASSUMPTIONS;\n\tTYPESET * UNTITLED =";
   if (!ordered.empty()) text.append(" ord: ").append(characterRuns(ordered, "-", 0));
   if (!ordered.empty() && !unordered.empty()) text += ',';
@@ -131,10 +144,16 @@ std::optional<std::string> renderNexusMatrix(const ReducedMatrixSource& source,
       return std::nullopt;
     }
   }
-  if (!usableMark(description.missingSymbol) || !usableMark(description.gapSymbol)) {
+  const bool gaps = holdsGaps(source);
+  const bool gapClashes = description.gapSymbol == description.missingSymbol ||
+                          description.stateIndex(description.gapSymbol).has_value();
+  if (!usableMark(description.missingSymbol) ||
+      (gaps && (!usableMark(description.gapSymbol) || gapClashes))) {
     error = "the missing or gap symbol cannot be declared in NEXUS";
     return std::nullopt;
   }
+  std::string symbols = description.alphabet + description.missingSymbol;
+  if (gaps) symbols += description.gapSymbol;
 
   std::string text = "#NEXUS\n";
   if (!description.title.empty()) {
@@ -143,16 +162,14 @@ std::optional<std::string> renderNexusMatrix(const ReducedMatrixSource& source,
   text.append("\nBEGIN DATA;\n\tDIMENSIONS NTAX=").append(std::to_string(source.taxa.size()));
   text.append(" NCHAR=").append(std::to_string(source.characterCount)).append(";\n");
   text += "\tFORMAT DATATYPE=STANDARD";
-  if (needsRespectCase(description.alphabet)) text += " RESPECTCASE";
-  text += " SYMBOLS=\"";
-  for (std::size_t k = 0; k < description.alphabet.size(); ++k) {
-    if (k > 0) text += ' ';
-    text += description.alphabet[k];
-  }
-  text += "\" MISSING=";
+  if (needsRespectCase(symbols)) text += " RESPECTCASE";
+  // No blanks between the symbols: some readers split the value at them.
+  text.append(" SYMBOLS=\"").append(description.alphabet).append("\" MISSING=");
   text += description.missingSymbol;
-  text += " GAP=";
-  text += description.gapSymbol;
+  if (gaps) {
+    text += " GAP=";
+    text += description.gapSymbol;
+  }
   text += ";\n\tMATRIX\n";
 
   const CellNotation notation = nexusNotation(description);
@@ -171,9 +188,9 @@ std::optional<std::string> renderNexusMatrix(const ReducedMatrixSource& source,
   }
   text += "\t;\nEND;\n";
 
-  const bool typesDeclared = description.declaresOrdering && source.characterCount > 0 &&
-                             description.declaredTypes.size() == source.characterCount;
-  if (typesDeclared) writeTypeSet(source, text);
+  if (const std::vector<CharacterType> types = reducedTypes(source); !types.empty()) {
+    writeTypeSet(types, text);
+  }
   return text;
 }
 

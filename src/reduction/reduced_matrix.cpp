@@ -50,13 +50,28 @@ std::string cellPlace(const ReducedMatrixSource& source, std::uint16_t taxon, in
          "), character " + std::to_string(character) + ": ";
 }
 
-std::vector<int> declaredCharacters(const MatrixDescription& description, CharacterType type) {
+std::vector<CharacterType> reducedTypes(const ReducedMatrixSource& source) {
+  const int count = source.characterCount;
+  std::vector<CharacterType> types;
+  bool analysed = false;
+  for (int j = 1; j <= count && !analysed; ++j) {
+    analysed = source.matrix.type(j) != CharacterType::Unspecified;
+  }
+  if (analysed) {
+    for (int j = 1; j <= count; ++j) types.push_back(source.matrix.type(j));
+  } else if (source.description.declaresOrdering &&
+             source.description.declaredTypes.size() == static_cast<std::size_t>(count)) {
+    types = source.description.declaredTypes;
+  }
+  return types;
+}
+
+std::vector<int> charactersOfType(const std::vector<CharacterType>& types, CharacterType type) {
   std::vector<int> characters;
-  for (std::size_t k = 0; k < description.declaredTypes.size(); ++k) {
-    const CharacterType declared = description.declaredTypes[k] == CharacterType::Ordered
-                                       ? CharacterType::Ordered
-                                       : CharacterType::Unordered;
-    if (declared == type) characters.push_back(static_cast<int>(k) + 1);
+  for (std::size_t k = 0; k < types.size(); ++k) {
+    const CharacterType given =
+        types[k] == CharacterType::Ordered ? CharacterType::Ordered : CharacterType::Unordered;
+    if (given == type) characters.push_back(static_cast<int>(k) + 1);
   }
   return characters;
 }

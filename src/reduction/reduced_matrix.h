@@ -49,8 +49,13 @@ bool setText(const MatrixDescription& description, const CellSet& set, char open
 // "taxon 3 (Gamma), character 7: " for the messages about a cell that cannot be written.
 std::string cellPlace(const ReducedMatrixSource& source, std::uint16_t taxon, int character);
 
-// The characters whose declared type is ordered (or unordered), numbered from 1.
-std::vector<int> declaredCharacters(const MatrixDescription& description, CharacterType type);
+// The types the reduced file declares, character j at j - 1: those the analysis gave the
+// characters, so that the parsimony program analyses what the reduction assumed; when it gave
+// none (no character had a third state), those the data file declared; else none.
+std::vector<CharacterType> reducedTypes(const ReducedMatrixSource& source);
+
+// The characters whose type in `types` is ordered (or unordered), numbered from 1.
+std::vector<int> charactersOfType(const std::vector<CharacterType>& types, CharacterType type);
 
 // Numbers as runs: {1, 2, 3, 5} gives "1" + joiner + "3", then "5", separated by blanks.
 std::string characterRuns(const std::vector<int>& numbers, const std::string& joiner, int offset);

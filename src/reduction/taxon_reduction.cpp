@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "matrix/analysis_context.h"
+#include "reduction/deletions_table.h"
 
 namespace qelta {
 
@@ -25,16 +26,27 @@ bool inRange(std::uint16_t taxon, std::size_t taxa) {
   return taxon >= 1 && taxon <= taxa;
 }
 
+// The order of "before" in the rule: kept taxa first, then by number.
+struct Precedence {
+  const std::vector<bool>& kept;
+  bool operator()(std::uint16_t i, std::uint16_t j) const {
+    if (kept[i] != kept[j]) return kept[i];
+    return i < j;
+  }
+};
+
 // The taxa the rule lets go, before it is made sure that each keeps a taxon to stand for it.
-std::vector<bool> markDeletions(const EquivalenceTable& table, std::size_t taxa) {
+std::vector<bool> markDeletions(const EquivalenceTable& table, const std::vector<bool>& kept) {
+  const std::size_t taxa = kept.size() - 1;
+  const Precedence before{kept};
   std::vector<bool> deleted(taxa + 1, false);
   for (const EquivalenceRow& row : table) {
     if (!inRange(row.taxon, taxa)) continue;
     for (const EquivalentEntry& entry : row.equivalents) {
-      if (!inRange(entry.taxon, taxa) || entry.taxon == row.taxon) continue;
+      if (!inRange(entry.taxon, taxa) || entry.taxon == row.taxon || kept[entry.taxon]) continue;
       const bool identicalAndLater =
           (entry.equivalenceClass == 'A' || entry.equivalenceClass == 'B') &&
-          row.taxon < entry.taxon;
+          before(row.taxon, entry.taxon);
       if (entry.equivalenceClass == 'C' || identicalAndLater) deleted[entry.taxon] = true;
     }
   }
@@ -67,14 +79,22 @@ std::vector<std::vector<std::pair<std::uint16_t, EquivalentEntry>>> findSeniors(
 
 }  // namespace
 
-TaxonReduction reduceTaxa(const EquivalenceTable& table) {
+TaxonReduction reduceTaxa(const EquivalenceTable& table, const std::vector<std::uint16_t>& kept) {
   const std::size_t taxa = taxaOf(table);
-  std::vector<bool> deleted = markDeletions(table, taxa);
+  std::vector<bool> isKept(taxa + 1, false);
+  for (const std::uint16_t taxon : kept) {
+    if (inRange(taxon, taxa)) isKept[taxon] = true;
+  }
+  std::vector<bool> deleted = markDeletions(table, isKept);
 
-  // A deleted taxon always has a retained senior on a table the classification wrote: pairs of
-  // class A and B are rows equal cell for cell, and C is a strict order by the set of known
-  // cells, so following seniors upwards from a deleted taxon ends at a taxon with no C senior
-  // and no earlier equal row, which the rule keeps and which is itself a senior of the start.
+  // A deleted taxon always has a retained senior on a table the classification wrote. Classes
+  // A and B join rows equal cell for cell, and class C is transitive and strict: i is known
+  // wherever j is and more, and agrees with j there. From a deleted taxon j, follow C seniors
+  // upwards to a taxon t that has none; of the rows equal to t, the first in the rule's order
+  // (kept taxa first, then by number) has no C senior either and no equal row before it, so
+  // the rule keeps it, kept on request or not. That taxon is a C senior of j when j went as a
+  // C junior, and an A or B senior of j when j went for an equal row before it (t is then j or
+  // a row equal to it). Keeping taxa on request only changes which row of a set comes first.
   // A table from elsewhere may break that; a taxon left with nobody to stand for it is kept
   // rather than lost. Keeping taxa only adds seniors, so one more pass settles it.
   auto seniors = findSeniors(table, deleted);
@@ -108,6 +128,16 @@ TaxonReduction reduceTaxa(const EquivalenceTable& table) {
 
 const EquivalenceTable& lastEquivalenceTable(const AnalysisContext& context) {
   return context.recodedTable ? *context.recodedTable : context.originalTable;
+}
+
+TaxonReduction reduceRunTaxa(const AnalysisContext& context) {
+  return reduceTaxa(lastEquivalenceTable(context), context.run.keptTaxa);
+}
+
+std::string outgroupWarning(const TaxonReduction& reduction, const std::vector<std::string>& names) {
+  if (reduction.deletions.empty() || reduction.deletions.front().taxon != 1) return {};
+  return "Warning: taxon 1 (" + displayName(taxonName(names, 1)) +
+         "), the default outgroup of TNT and PAUP*, is deleted; --keep 1 keeps it";
 }
 
 std::string reductionSummary(const TaxonReduction& reduction) {

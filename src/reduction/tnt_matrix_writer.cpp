@@ -82,10 +82,9 @@ bool usesLetterStates(const ReducedMatrixSource& source) {
   return false;
 }
 
-void writeCcode(const ReducedMatrixSource& source, std::string& text) {
-  const std::vector<int> ordered = declaredCharacters(source.description, CharacterType::Ordered);
-  const std::vector<int> unordered =
-      declaredCharacters(source.description, CharacterType::Unordered);
+void writeCcode(const std::vector<CharacterType>& types, std::string& text) {
+  const std::vector<int> ordered = charactersOfType(types, CharacterType::Ordered);
+  const std::vector<int> unordered = charactersOfType(types, CharacterType::Unordered);
   text += "ccode";
   if (!ordered.empty()) text.append(" + ").append(characterRuns(ordered, ".", -1));
   if (!unordered.empty()) text.append(" - ").append(characterRuns(unordered, ".", -1));
@@ -122,9 +121,9 @@ std::optional<std::string> renderTntMatrix(const ReducedMatrixSource& source, st
     text += '\n';
   }
   text += ";\n";
-  const bool typesDeclared = description.declaresOrdering && source.characterCount > 0 &&
-                             description.declaredTypes.size() == source.characterCount;
-  if (typesDeclared) writeCcode(source, text);
+  if (const std::vector<CharacterType> types = reducedTypes(source); !types.empty()) {
+    writeCcode(types, text);
+  }
   text += "proc /;\n";
   return text;
 }

@@ -9,6 +9,12 @@
 
 namespace qelta {
 
+// The formats appended to `out`, written with std::to_chars straight into it.
+void appendInteger(std::string& out, std::uint64_t value);
+void appendField(std::string& out, std::uint64_t value, int width);
+void appendFixed(std::string& out, std::uint64_t numerator, std::uint64_t denominator, int width,
+                 int decimals);
+
 // `value` in decimal with no sign, leading zeros or filler.
 std::string formatInteger(std::uint64_t value);
 

@@ -9,15 +9,16 @@ namespace {
 constexpr std::size_t kFlushSize = 1 << 16;
 }
 
-bool ReportFile::create(const std::string& path) {
+bool ReportFile::create(const std::string& path, Replacement replacement) {
   file_.discard();
   open_ = false;
   error_.clear();
-  if (!file_.open(path, error_)) return false;
+  if (!file_.open(path, error_, replacement)) return false;
   buffer_.clear();
   open_ = true;
   inMemory_ = false;
   failed_ = false;
+  completed_ = false;
   return true;
 }
 
@@ -26,29 +27,53 @@ void ReportFile::openInMemory() {
   open_ = true;
   inMemory_ = true;
   failed_ = false;
+  completed_ = false;
 }
 
 ReportFile& ReportFile::text(std::string_view text) {
-  buffer_.append(text);
+  if (text.find_first_of("\r\n") == std::string_view::npos) {
+    buffer_.append(text);
+  } else {
+    // A CR or LF alone becomes CR LF; a CR LF stays as it is.
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      const char c = text[at];
+      if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
+        buffer_.append(kReportLineEnd);
+        ++at;
+      } else if (c == '\r' || c == '\n') {
+        buffer_.append(kReportLineEnd);
+      } else {
+        buffer_ += c;
+      }
+    }
+  }
+  return written();
+}
+
+ReportFile& ReportFile::written() {
   if (!inMemory_ && buffer_.size() >= kFlushSize) flushBuffer();
   return *this;
 }
 
 ReportFile& ReportFile::integer(std::uint64_t value) {
-  return text(formatInteger(value));
+  appendInteger(buffer_, value);
+  return written();
 }
 
 ReportFile& ReportFile::field(std::uint64_t value, int width) {
-  return text(formatField(value, width));
+  appendField(buffer_, value, width);
+  return written();
 }
 
 ReportFile& ReportFile::fixed(std::uint64_t numerator, std::uint64_t denominator, int width,
                               int decimals) {
-  return text(formatFixed(numerator, denominator, width, decimals));
+  appendFixed(buffer_, numerator, denominator, width, decimals);
+  return written();
 }
 
 ReportFile& ReportFile::endLine() {
-  return text(kReportLineEnd);
+  buffer_.append(kReportLineEnd);
+  return written();
 }
 
 void ReportFile::flushBuffer() {
@@ -59,11 +84,30 @@ void ReportFile::flushBuffer() {
 }
 
 bool ReportFile::close() {
-  if (!open_) return !failed_;
-  open_ = false;
+  return complete() && commit();
+}
+
+bool ReportFile::complete() {
+  if (!open_ || completed_) return !failed_;
+  completed_ = true;
   if (inMemory_) return !failed_;
   flushBuffer();
-  if (failed_ || !file_.commit(error_)) {
+  if (failed_ || !file_.complete(error_)) {
+    failed_ = true;
+    file_.discard();
+  }
+  return !failed_;
+}
+
+bool ReportFile::commit() {
+  if (!open_) return !failed_;
+  if (!completed_ && !complete()) {
+    open_ = false;
+    return false;
+  }
+  open_ = false;
+  if (inMemory_ || failed_) return !failed_;
+  if (!file_.commit(error_)) {
     failed_ = true;
     file_.discard();
   }

@@ -21,8 +21,6 @@ namespace {
 
 constexpr const char* kInputEnded =
     "\nInput ended before the question was answered - run abandoned\n";
-constexpr const char* kReportFailed =
-    "\nError writing OUTPUT file /dev/full - the report is incomplete\n";
 // A "2" for the multistate question and a "?" for the randomisation question.
 constexpr const char* kData = "3 4 Scripted\r\nA 0120\r\nB 01?0\r\nC 0110\r\n";
 
@@ -36,15 +34,16 @@ struct BinaryRun {
 
 const BinaryRun kRuns[] = {
     {"the scripted run of the README", "printf 'data.txt\\nreport.txt\\n2\\nn\\n' |", 0,
-     "\nQELTA RUN FINISHED\nReport written to report.txt\n",
+     "\nQELTA RUN FINISHED\nReport written to report.txt\n"
+     "Safe taxonomic reduction: 2 of 3 taxa can be deleted\n",
      "\r\n3 Taxa and 4 characters\r\n Scripted\r\n\r\nTerminal Taxa\r\n"
      "          1 = A \r\n          2 = B \r\n          3 = C \r\n\r\n"
      "All multistate characters are treated as unordered\r\n"},
     {"standard input from /dev/null", "</dev/null", 255, kInputEnded, nullptr},
     {"input cut at the multistate question", "printf 'data.txt\\nreport.txt\\n' |", 255,
      kInputEnded, nullptr},
-    {"/dev/full as the report", "printf 'data.txt\\n/dev/full\\ny\\n2\\nn\\n' |", 1, kReportFailed,
-     nullptr},
+    {"/dev/full as the report, refused when named", "printf 'data.txt\\n/dev/full\\ny\\n' |", 255,
+     kInputEnded, nullptr},
 };
 
 class BinaryTest : public testing::InTempDir {};
@@ -124,6 +123,9 @@ TEST_F(BinaryTest, PromptIsOutBeforeTheWaitThatTheBreakKeyEnds) {
   EXPECT_TRUE(shown) << read("out.txt");
   ASSERT_TRUE(WIFEXITED(wait));
   EXPECT_EQ(WEXITSTATUS(wait), 255);
+  EXPECT_TRUE(
+      read("out.txt").ends_with("Enter Input File Name: \nRun broken off: no report written\n"))
+      << read("out.txt");
 }
 
 }  // namespace

@@ -45,9 +45,9 @@ const ProgramRun kRuns[] = {
      "{\n  \"program\": \"qelta3\",\n*\n}\n", "", "data.txt report.txt", true},
     {"JSON to a file", "--seed 1 --json out.json data.txt report.txt", 0, "", "",
      "data.txt out.json report.txt", true},
-    {"JSON that cannot be written whole", "--seed 1 --json /dev/full data.txt report.txt", 1, "",
-     "qelta3: /dev/full: No space left on device - the file is not written\n",
-     "data.txt report.txt", true},
+    {"JSON to a device that takes nothing", "--seed 1 --json /dev/full data.txt report.txt", 1, "",
+     "qelta3: File /dev/full cannot be created (/dev/full: No space left on device)\n", "data.txt",
+     false},
     {"help", "--help", 0, "Usage: qelta3 [OPTIONS] DATA REPORT\n*Safe Taxonomic Reduction *", "",
      "data.txt", false},
     {"version", "-V", 0, "qelta3 " QELTA_PROJECT_VERSION "\n", "", "data.txt", false},
@@ -105,8 +105,9 @@ const ProgramRun kRuns[] = {
     {"a data file without counts", "old.txt report.txt", 2, "",
      "qelta3: Error in Input file old.txt - numbers of taxa and characters expected\n",
      "data.txt old.txt", false},
-    {"a report that cannot be written whole", "--seed 1 --force data.txt /dev/full", 1, "",
-     "qelta3: Error writing OUTPUT file /dev/full - the report is incomplete\n", "data.txt", false},
+    {"a report to a device that takes nothing", "--seed 1 --force data.txt /dev/full", 1, "",
+     "qelta3: File /dev/full cannot be created (/dev/full: No space left on device)\n", "data.txt",
+     false},
 };
 
 std::string folderFiles() {
@@ -177,8 +178,25 @@ TEST_F(CommandLineBinaryTest, TheBreakKeyEndsTheRunAtOnceAndLeavesNoFiles) {
   const int wait = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(wait));
   EXPECT_EQ(WEXITSTATUS(wait), 255);
-  EXPECT_EQ(read("err.txt"), "");
+  EXPECT_EQ(read("err.txt"), "qelta3: Run broken off: no report written\n");
   EXPECT_EQ(folderFiles(), "data.txt");
+}
+
+TEST_F(CommandLineBinaryTest, TheBreakKeyLeavesAnEarlierReportAsItWasAndSaysSo) {
+  if (std::system("command -v timeout >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "timeout is missing: the program is not run without a guard";
+  }
+  write("data.txt", testing::readWholeFile(testing::goldenDir() / "largest_matrix" / "data.txt"));
+  write("report.txt", kOldReport);
+  const std::string command = "timeout --preserve-status -s INT 0.5 '" QELTA_BINARY
+                              "' --force --seed 1 --replicates 1000000 data.txt report.txt "
+                              ">out.txt 2>err.txt";
+  const int wait = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(wait));
+  EXPECT_EQ(WEXITSTATUS(wait), 255);
+  EXPECT_EQ(read("err.txt"), "qelta3: Run broken off: report.txt left as it was\n");
+  EXPECT_EQ(read("report.txt"), kOldReport);
+  EXPECT_EQ(folderFiles(), "data.txt report.txt");
 }
 
 }  // namespace

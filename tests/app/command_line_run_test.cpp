@@ -16,6 +16,7 @@
 #include "app/run.h"
 #include "support/fixed_clock.h"
 #include "support/in_temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace qelta {
 namespace {
@@ -34,6 +35,42 @@ class CommandLineRunTest : public testing::InTempDir {
   }
 };
 
+// The report without its line that tells how the run was started.
+std::string withoutStartedLine(std::string report) {
+  const std::size_t started = report.find("\r\nStarted: ");
+  if (started != std::string::npos) {
+    report.erase(started, report.find("\r\n", started + 2) - started);
+  }
+  return report;
+}
+
+// The dialogue's report of a golden run as the command line writes it: the same but for the
+// lines that tell how the run was started and where the treatment came from.
+std::string asTheCommandLineTellsIt(std::string report, const std::vector<std::string>& options) {
+  std::string started = "Started: qelta3";
+  std::string treatment;
+  for (std::size_t k = 0; k < options.size(); ++k) {
+    started += " " + options[k];
+    if (options[k] == "--treatment" && k + 1 < options.size()) treatment = options[k + 1];
+    if (options[k].starts_with("--treatment=")) treatment = options[k].substr(12);
+  }
+  started += " data.txt report.txt";
+  const auto replace = [&report](const std::string& from, const std::string& to) {
+    const std::size_t at = report.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    report.replace(at, from.size(), to);
+  };
+  replace("Started: dialogue", started);
+  for (const char answer : {'1', '2', '3'}) {
+    const std::string asked = std::string("(answer ") + answer + " in the dialogue)";
+    if (report.find(asked) == std::string::npos) continue;
+    const std::string defaulted = answer == '3' ? "(default: the data file declares ordering)"
+                                                : "(default: the data file declares no ordering)";
+    replace(asked, treatment.empty() ? defaulted : "(--treatment " + treatment + ")");
+  }
+  return report;
+}
+
 TEST_F(CommandLineRunTest, EveryGoldenRunGivesTheDialoguesReport) {
   for (const auto& entry : fs::directory_iterator(goldenDir())) {
     const std::string name = entry.path().filename().string();
@@ -44,7 +81,9 @@ TEST_F(CommandLineRunTest, EveryGoldenRunGivesTheDialoguesReport) {
     std::string errors;
     EXPECT_EQ(run(command->second.options, errors), kExitCompleted);
     EXPECT_EQ(errors, command->second.errors);
-    EXPECT_EQ(read("report.txt"), readWholeFile(entry.path() / "report.txt"));
+    EXPECT_EQ(read("report.txt"),
+              asTheCommandLineTellsIt(readWholeFile(entry.path() / "report.txt"),
+                                      command->second.options));
   }
 }
 
@@ -53,7 +92,9 @@ TEST_F(CommandLineRunTest, TellsTheClocksSeedWhenNoneIsGiven) {
   std::string errors;
   EXPECT_EQ(run({}, errors), kExitCompleted);
   EXPECT_EQ(errors, "qelta3: randomisation seed 12345\n");
-  EXPECT_EQ(read("report.txt"), readWholeFile(goldenDir() / "unordered_with_test" / "report.txt"));
+  EXPECT_EQ(read("report.txt"),
+            asTheCommandLineTellsIt(
+                readWholeFile(goldenDir() / "unordered_with_test" / "report.txt"), {}));
 }
 
 TEST_F(CommandLineRunTest, TheSameSeedRepeatsTheTestAndAnotherSeedDoesNot) {
@@ -79,7 +120,7 @@ TEST_F(CommandLineRunTest, OneThreadAndSeveralGiveTheSameReport) {
     ASSERT_EQ(run({"--seed", "99", "--replicates", "40", "--threads", threads}, errors),
               kExitCompleted)
         << errors;
-    reports[threads[0] == '1' ? 0 : 1] = read("report.txt");
+    reports[threads[0] == '1' ? 0 : 1] = withoutStartedLine(read("report.txt"));
   }
   EXPECT_NE(reports[0].find("*** Distribution of Missing Entries"), std::string::npos);
   EXPECT_EQ(reports[0], reports[1]);
@@ -175,6 +216,17 @@ TEST_F(CommandLineRunTest, TellsOfOptionsTheMatrixMakesPointless) {
     EXPECT_EQ(run(options, errors), kExitCompleted) << errors;
     EXPECT_EQ(errors, c.errors);
   }
+}
+
+TEST_F(CommandLineRunTest, ADataFileThatMayNotBeReadSaysSo) {
+  write("data.txt", "2 2\r\nA 01\r\nB 01\r\n");
+  fs::permissions("data.txt", fs::perms::none);
+  EXPECT_TRUE(testing::asOrdinaryUser([&] {
+    std::string errors;
+    return run({}, errors) == kExitUsage &&
+           errors == "qelta3: File data.txt cannot be read (permission denied)\n";
+  }));
+  fs::permissions("data.txt", fs::perms::owner_all);
 }
 
 TEST_F(CommandLineRunTest, DefaultTreatmentFollowsTheDataFile) {

@@ -27,6 +27,8 @@ std::string describe(const RunOptions& o) {
   if (o.seed) text += " seed=" + std::to_string(*o.seed);
   if (o.quiet) text += " quiet";
   if (o.readOptions.gapsAsMissing) text += " gaps-missing";
+  if (o.readOptions.gapsAsState) text += " gaps-state";
+  for (const std::string& taxon : o.keep) text += " keep=" + taxon;
   if (o.readOptions.polymorphismsAsMissing) text += " polymorphisms-missing";
   if (!o.jsonFileName.empty()) text += " json=" + o.jsonFileName;
   if (o.threads != 0) text += " threads=" + std::to_string(o.threads);
@@ -63,6 +65,8 @@ TEST(CommandLineTest, ReadsEveryOptionInEitherSpelling) {
        "data=d.txt report=r.txt replicates=999 gaps-missing polymorphisms-missing"},
       {{"--gaps=symbol", "--polymorphisms", "symbol", "d.txt", "r.txt"},
        "data=d.txt report=r.txt replicates=999"},
+      {{"--keep", "1,Alpha", "d.txt", "--keep=Beta gamma", "r.txt"},
+       "data=d.txt report=r.txt replicates=999 keep=1 keep=Alpha keep=Beta gamma"},
       {{"--json", "out.json", "d.txt", "-"}, "data=d.txt report=- replicates=999 json=out.json"},
       {{"--json=-", "d.txt", "r.txt"}, "data=d.txt report=r.txt replicates=999 json=-"},
       {{"--", "-d.txt", "--force"}, "data=-d.txt report=--force replicates=999"},
@@ -131,6 +135,8 @@ TEST(CommandLineTest, RefusesWhatItCannotRunAndSaysWhy) {
       {{"--treatment", "foo", "d.txt", "r.txt"},
        "--treatment: ordered|unordered|mixed expected, not \"foo\""},
       {{"--gaps", "none", "d.txt", "r.txt"}, "--gaps: symbol|missing expected, not \"none\""},
+      {{"--keep", "1,,2", "d.txt", "r.txt"},
+       "--keep: a taxon name or number expected between commas"},
       {{"--polymorphisms=Missing", "d.txt", "r.txt"},
        "--polymorphisms: symbol|missing expected, not \"Missing\""},
       {{"--json", "", "d.txt", "r.txt"}, "--json: a file name expected"},
@@ -186,8 +192,8 @@ TEST(CommandLineTest, HelpAndVersionNeedNoOperands) {
         << parsed.text;
     for (const char* option :
          {"--force", "--treatment", "--randomise", "--no-randomise", "--replicates", "--seed",
-          "--gaps", "--polymorphisms", "--json", "--quiet", "--plot", "--reduced", "--deletions",
-          "--version", "Exit status"}) {
+          "--gaps", "--polymorphisms", "--keep", "--json", "--quiet", "--plot", "--reduced",
+          "--deletions", "--version", "Exit status"}) {
       EXPECT_NE(parsed.text.find(option), std::string::npos) << option;
     }
   }
@@ -302,6 +308,7 @@ TEST(CommandLineTest, TheManualPageHasTheVersionEveryOptionAndEveryExitStatus) {
                              R"(\-\-replicates)",
                              R"(\-\-seed)",
                              R"(\-\-gaps)",
+                             R"(\-\-keep)",
                              R"(\-\-polymorphisms)",
                              R"(\-\-json)",
                              R"(\-\-reduced)",

@@ -124,22 +124,68 @@ TEST_F(DialogueTest, FileCutShortIsRefusedNamingTheTaxon) {
                               kInputEnded);
 }
 
-TEST_F(DialogueTest, NamesAreCutAtFortyCharactersSayingSo) {
-  const std::string data40(40, 'd');
-  const std::string report40(40, 'r');
-  write(data40, "1 1\r\nA 0\r\n");
-  AnalysisContext& c = context({data40 + "0123456789", report40 + " "});
+TEST_F(DialogueTest, NamesOfAnyLengthAreUsedWhole) {
+  std::filesystem::create_directories("matrices/of/a/rather/deep/folder");
+  const std::string data = "matrices/of/a/rather/deep/folder/Smith2004-with-corrections.nex";
+  const std::string report = "a_rather_long_report_name_for_the_bracket_study.txt";
+  write(data, "1 1\r\nA 0\r\n");
+  AnalysisContext& c = context({data, report + " "});
   ASSERT_TRUE(openDataFile(c));
   ASSERT_TRUE(createReportFile(c));
-  EXPECT_EQ(c.dataFileName, data40);
-  EXPECT_EQ(c.reportFileName, report40);
-  EXPECT_EQ(transcript(), "[prompt]Enter Input File Name: " + data40 +
-                              "0123456789\n"
-                              "Names are cut to 40 characters: using " +
-                              data40 + "\n[prompt]Enter OUTPUT file name: " + report40 +
-                              " \n"
-                              "Names are cut to 40 characters: using " +
-                              report40 + "\n");
+  EXPECT_EQ(c.dataFileName, data);
+  EXPECT_EQ(c.reportFileName, report + " ");
+  EXPECT_EQ(transcript(), "[prompt]Enter Input File Name: " + data +
+                              "\n[prompt]Enter OUTPUT file name: " + report + " \n");
+}
+
+TEST_F(DialogueTest, ANameLongerThanAnyPathIsAskedForAgain) {
+  const std::string longest(4095, 'n');
+  AnalysisContext& c = context({longest + "x", longest});
+  EXPECT_FALSE(openDataFile(c));
+  EXPECT_EQ(transcript(), "[prompt]Enter Input File Name: " + longest +
+                              "x\n[prompt]File name longer than 4095 characters, try again\n"
+                              "Enter Input File Name: " +
+                              longest + "\n[prompt]File " + longest +
+                              " does not exist, try again\nEnter Input File Name: " + kInputEnded);
+}
+
+TEST_F(DialogueTest, AWarningOnTheScreenIsWrappedOntoItsTwoRows) {
+  const std::string rest = "'" + std::string(40, '1') + "'";
+  const std::string first =
+      "Warning: taxon 1 may have more than 3 states; its row goes on at line 2 with";
+  const struct {
+    const char* what;
+    std::string data;
+    std::string row12;
+    std::string row13;
+  } cases[] = {
+      {"one long warning, whole", "2 3\r\nA 010" + std::string(44, '1') + "\r\nB 011\r\n", first,
+       rest},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    write("data.txt", test.data);
+    AnalysisContext& c = context({"data.txt"});
+    console_->setTerminalFace(true);
+    ASSERT_TRUE(openDataFile(c));
+    EXPECT_EQ(console_->screen().rowText(12), test.row12);
+    EXPECT_EQ(console_->screen().rowText(13), test.row13);
+  }
+}
+
+TEST_F(DialogueTest, AFileThatMayNotBeReadSaysSo) {
+  write("locked.txt", "1 1\r\nA 0\r\n");
+  std::filesystem::permissions("locked.txt", std::filesystem::perms::none);
+  EXPECT_TRUE(testing::asOrdinaryUser([&] {
+    AnalysisContext& c = context({"locked.txt"});
+    return !openDataFile(c) &&
+           transcript() == std::string(
+                               "[prompt]Enter Input File Name: locked.txt\n"
+                               "[prompt]File locked.txt cannot be read (permission "
+                               "denied), try again\n"
+                               "Enter Input File Name: ") +
+                               kInputEnded;
+  }));
 }
 
 TEST_F(DialogueTest, FolderAndEmptyNameCannotBeOpened) {

@@ -37,7 +37,9 @@ using testing::TempDir;
 const std::string kData = "3 4 Faults\r\nA 0120\r\nB 01?0\r\nC 0110\r\n";
 const std::string kOldReport = "last week's report\r\n";
 constexpr std::string_view kHeader = "QELTA3 : Safe Taxonomic Reduction for data.txt ";
-constexpr std::string_view kKeyEnd = "! - Taxon has no informative data\r\n";
+// The closing rule of the report's last section.
+constexpr std::string_view kReportEnd =
+    "==============================================================\r\n";
 constexpr uid_t kNobody = 65534;
 
 // Larger than two blocks of the reader, with its "2" in the first cell: the multistate question
@@ -381,9 +383,10 @@ std::vector<FaultRow> faultRows() {
        .message = "Error writing OUTPUT file report.txt - the report is incomplete",
        .launch = [](Launch& launch) { launch.fileSizeLimit = 512; }},
       {.name = "DevFull",
-       .steps = upTo("", "/dev/full") + std::vector<Step>{endInput("")},
-       .outcome = exited(1),
-       .message = "Error writing OUTPUT file /dev/full - the report is incomplete",
+       .steps = upTo(kAskMultistate, "/dev/full") +
+                std::vector<Step>{endInput("cannot be created, try again")},
+       .outcome = exited(255),
+       .message = "File /dev/full cannot be created, try again",
        .report = ReportAfter::Absent,
        .reportName = "/dev/full"},
       {.name = "DevNull",
@@ -576,7 +579,7 @@ TEST_P(FaultTableTest, EndsAsExpectedAndLosesNothing) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(report, ignored)));
         const std::string written = TempDir::read(report.string());
         EXPECT_TRUE(written.starts_with(kHeader)) << written;
-        EXPECT_TRUE(written.ends_with(kKeyEnd) || written.ends_with(")\r\n\r\n")) << written;
+        EXPECT_TRUE(written.ends_with(kReportEnd)) << written;
         break;
       }
       case ReportAfter::Absent:
@@ -605,7 +608,7 @@ TEST(FaultTable, AFifoWithAReaderGetsTheWholeReport) {
   }
   close(reader);
   EXPECT_TRUE(received.starts_with(kHeader)) << received;
-  EXPECT_TRUE(received.ends_with(kKeyEnd)) << received;
+  EXPECT_TRUE(received.ends_with(kReportEnd)) << received;
   EXPECT_TRUE(fs::is_fifo(fifo));
   EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
 }
@@ -627,10 +630,14 @@ TEST(FaultTable, TheBreakKeyEndsAWriteToAFifoThatIsNotRead) {
   EXPECT_TRUE(TempDir::read(dir.file("data.txt")) == wideData());
 }
 
-// Everything after the first line, which holds the date and time of the run.
+// Everything after the first line, which holds the date and time of the run, without the
+// line that names the seed the clock gave the randomisation test.
 std::string afterTheFirstLine(const std::string& report) {
   const std::size_t end = report.find("\r\n");
-  return end == std::string::npos ? report : report.substr(end + 2);
+  std::string rest = end == std::string::npos ? report : report.substr(end + 2);
+  const std::size_t seed = rest.find("\r\nRandomisation test: ");
+  if (seed != std::string::npos) rest.erase(seed, rest.find("\r\n", seed + 2) - seed);
+  return rest;
 }
 
 TEST(FaultTable, TwoRunsWritingOneReportLeaveOneOfTheirReportsWhole) {

@@ -71,10 +71,9 @@ std::string withLineEnds(std::string text, const std::string& lineEnd) {
   return out;
 }
 
-// A typed name over 40 characters is followed by the line that says how it was cut.
+// A typed name is used whole.
 std::string typedName(const std::string& typed) {
-  if (typed.size() <= 40) return typed + "\n";
-  return typed + "\nNames are cut to 40 characters: using " + typed.substr(0, 40) + "\n";
+  return typed + "\n";
 }
 std::string askData(const std::string& typed) {
   return "Enter Input File Name: " + typedName(typed);
@@ -413,7 +412,10 @@ std::vector<HostileCase> hostileCases() {
       {.what = "a 10 MB typed name",
        .data = kPlain,
        .answers = {tenMegabyteAnswer},
-       .dialogue = dataMissing(tenMegabyteAnswer, tenMegabyteAnswer.substr(0, 40))},
+       .dialogue = "[prompt]" + askData(tenMegabyteAnswer) +
+                   "[prompt]File name longer than 4095 characters, try again\n"
+                   "Enter Input File Name: " +
+                   kEnded},
 
       // Things that are not data files.
       {.what = "no such data file",
@@ -514,22 +516,27 @@ std::vector<HostileCase> hostileCases() {
                    kFinished,
        .prepare = [] { fs::create_directory("folder"); },
        .reportHead = plainHead()},
+      // A link is replaced, never followed, wherever it leads.
       {.what = "a symlink to itself as report",
        .data = kPlain,
-       .answers = {"data.txt", "loop", "report.txt"},
+       .answers = {"data.txt", "loop", "y"},
        .status = kExitCompleted,
-       .dialogue = reportRefusedOnce("loop", " cannot be created, try again"),
+       .dialogue = named("data.txt", "loop") + "[prompt]File loop already exists. Overwrite? y\n" +
+                   finished("loop"),
        .prepare = [] { fs::create_symlink("loop", "loop"); },
+       .reportName = "loop",
        .reportHead = plainHead()},
       {.what = "/dev/full as report",
        .data = kPlain,
        .answers = {"data.txt", "/dev/full", "y"},
-       .status = kExitReportFailed,
+       .status = kExitAbandoned,
        .dialogue = named("data.txt", "/dev/full") +
                    "[prompt]File /dev/full already exists. Overwrite? y\n"
-                   "\nError writing OUTPUT file /dev/full - the report is incomplete\n"},
+                   "[prompt]File /dev/full cannot be created, try again\n"
+                   "Enter OUTPUT file name: " +
+                   kEnded},
 
-      // Names at and over 40 characters.
+      // Names at and over 40 characters, which the first version of the program cut.
       {.what = "a 39-character data name",
        .data = kPlain,
        .answers = {name39, "report.txt"},
@@ -544,17 +551,18 @@ std::vector<HostileCase> hostileCases() {
        .dialogue = named(name40) + kFinished,
        .dataName = name40,
        .reportHead = plainHead(name40)},
-      {.what = "41 characters typed, the 40-character data file used",
+      {.what = "a 41-character data name, used whole",
        .data = kPlain,
        .answers = {name40 + "x", "report.txt"},
        .status = kExitCompleted,
        .dialogue = named(name40 + "x") + kFinished,
-       .dataName = name40,
-       .reportHead = plainHead(name40)},
-      {.what = "41 characters typed, no 40-character data file",
+       .dataName = name40 + "x",
+       .reportHead = plainHead(name40 + "x")},
+      {.what = "41 characters typed, only their first 40 naming a data file",
        .data = kPlain,
-       .answers = {name39 + "xy"},
-       .dialogue = dataMissing(name39 + "xy", name39 + "x")},
+       .answers = {name40 + "x"},
+       .dialogue = dataMissing(name40 + "x", name40 + "x"),
+       .dataName = name40},
       {.what = "a 39-character report name",
        .data = kPlain,
        .answers = {"data.txt", report40.substr(1)},
@@ -569,21 +577,20 @@ std::vector<HostileCase> hostileCases() {
        .dialogue = named("data.txt", report40) + finished(report40),
        .reportName = report40,
        .reportHead = plainHead()},
-      {.what = "a 41-character report name, cut to 40",
+      {.what = "a 41-character report name, used whole",
        .data = kPlain,
        .answers = {"data.txt", report40 + "x"},
        .status = kExitCompleted,
-       .dialogue = named("data.txt", report40 + "x") + finished(report40),
-       .reportName = report40,
+       .dialogue = named("data.txt", report40 + "x") + finished(report40 + "x"),
+       .reportName = report40 + "x",
        .reportHead = plainHead()},
       {.what = "a 41-character report name whose first 40 name the data file",
        .data = kPlain,
-       .answers = {name40, name40 + "x", "report.txt"},
+       .answers = {name40, name40 + "x"},
        .status = kExitCompleted,
-       .dialogue = "[prompt]" + askData(name40) + "[prompt]" + askReport(name40 + "x") +
-                   "[prompt]File " + name40 + " is the input file, try again\n" +
-                   askReport("report.txt") + kFinished,
+       .dialogue = named(name40, name40 + "x") + finished(name40 + "x"),
        .dataName = name40,
+       .reportName = name40 + "x",
        .reportHead = plainHead(name40)},
 
       // The end of input at each question and wait.
@@ -681,7 +688,15 @@ TEST_F(HostileInputTest, EveryRowEndsAsExpectedAndLeavesItsFilesIntact) {
     if (row.prepare) row.prepare();
 
     EXPECT_EQ(run(row.answers), row.status);
-    expectSame(console_->dialogue(), row.dialogue, "dialogue");
+    // A completed dialogue ends with the count of deletions, which depends on the row's matrix.
+    std::string dialogue = console_->dialogue();
+    if (row.status == kExitCompleted) {
+      const std::size_t summary = dialogue.rfind("\nSafe taxonomic reduction: ");
+      ASSERT_NE(summary, std::string::npos) << dialogue;
+      EXPECT_TRUE(dialogue.ends_with(" taxa can be deleted\n")) << dialogue;
+      dialogue.erase(summary + 1);
+    }
+    expectSame(dialogue, row.dialogue, "dialogue");
     expectSame(read(row.dataName), row.data, "data file");
     for (const auto& [name, contents] : row.files) expectSame(read(name), contents, "file");
 

@@ -46,7 +46,13 @@ TEST_F(LibraryRunTest, EveryGoldenDataFileGivesTheCommandLinesReportAndOutputs) 
     request.reducedMatrix = true;
     const LibraryOutcome outcome = run(request);
     ASSERT_TRUE(outcome.completed) << outcome.error;
-    EXPECT_EQ(outcome.report, read("report.txt"));
+    // The reports differ only in the line that tells how the run was started.
+    std::string report = read("report.txt");
+    const std::size_t started = report.find("Started: qelta3 ");
+    ASSERT_NE(started, std::string::npos);
+    report.replace(started, report.find("\r\n", started) - started,
+                   "Started: a program that embeds qelta3");
+    EXPECT_EQ(outcome.report, report);
     EXPECT_EQ(outcome.json, read("out.json"));
     EXPECT_EQ(outcome.plot, read("out.svg"));
     EXPECT_EQ(outcome.reducedMatrix, read("reduced.txt"));

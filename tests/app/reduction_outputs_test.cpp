@@ -3,6 +3,8 @@
 // deletions, the JSON keys and the line on standard error; outputs that cannot be written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -59,10 +61,24 @@ class ReductionOutputsTest : public testing::InTempDir {
     return retained;
   }
 
+  // The types a run gave the characters, from its JSON, as the reduced file is to declare
+  // them: when it gave none, those the data file declared.
+  static std::vector<CharacterType> typesOfRun(const std::string& json,
+                                               const MatrixDescription& original) {
+    const nlohmann::json run = nlohmann::json::parse(json);
+    if (run["treatment"] == "not_asked") return original.declaredTypes;
+    std::vector<CharacterType> types;
+    for (const auto& type : run["character_types"]) {
+      types.push_back(type == "O" ? CharacterType::Ordered : CharacterType::Unordered);
+    }
+    return types;
+  }
+
   // The reduced file holds the retained rows of the file it came from, cell for cell, with
-  // their names, the title and the declared ordering.
+  // their names, the title and the types the run gave the characters.
   static void expectReducedFrom(const testing::ReadBack& original, const std::string& reduced,
-                                const std::vector<std::uint16_t>& retained) {
+                                const std::vector<std::uint16_t>& retained,
+                                const std::vector<CharacterType>& types) {
     const auto back = readBack(reduced);
     ASSERT_TRUE(back->complete) << back->refusal << "\n" << reduced;
     const MatrixDescription& from = original.context.description;
@@ -75,10 +91,61 @@ class ReductionOutputsTest : public testing::InTempDir {
       EXPECT_EQ(to.taxonNames[k], from.taxonNames[retained[k] - 1U]);
     }
     EXPECT_EQ(to.title, from.title);
-    EXPECT_EQ(to.declaresOrdering, from.declaresOrdering);
-    EXPECT_EQ(to.declaredTypes, from.declaredTypes);
+    EXPECT_EQ(to.declaresOrdering, !types.empty());
+    EXPECT_EQ(to.declaredTypes, types);
   }
 };
+
+// Another program's reading of a NEXUS file: DendroPy's (Debian's python3-dendropy), as taxa
+// and cells in JSON.
+std::string readWithDendroPy(const std::string& path) {
+  const std::string command = "/usr/bin/python3 '" + std::string(QELTA_TEST_DATA_DIR) +
+                              "/read_with_dendropy.py' '" + path + "' 2>&1";
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t got = 0; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+      output.append(buffer, got);
+    }
+    pclose(pipe);
+  }
+  return output;
+}
+
+// A name or a cell as a NEXUS reader gives it back: an underscore read as a blank, the states
+// of a set in any order.
+std::string asNexusReads(std::string text) {
+  std::replace(text.begin(), text.end(), '_', ' ');
+  if (text.size() > 2 && (text.front() == '(' || text.front() == '{')) {
+    std::sort(text.begin() + 1, text.end() - 1);
+  }
+  return text;
+}
+
+// DendroPy reads the reduced NEXUS file to the taxa and cells the program reads from it.
+void expectDendroPyReads(const std::string& path) {
+  const auto ours = readBack(testing::readWholeFile(path));
+  ASSERT_TRUE(ours->complete) << ours->refusal;
+  const std::string output = readWithDendroPy(path);
+  const nlohmann::json theirs = nlohmann::json::parse(output, nullptr, false);
+  ASSERT_TRUE(theirs.is_array()) << output;
+  const AnalysisContext& read = ours->context;
+  ASSERT_EQ(theirs.size(), read.taxonCount);
+  for (int taxon = 1; taxon <= read.taxonCount; ++taxon) {
+    const nlohmann::json& row = theirs[static_cast<std::size_t>(taxon - 1)];
+    EXPECT_EQ(asNexusReads(row[0].get<std::string>()),
+              asNexusReads(read.description.taxonNames[static_cast<std::size_t>(taxon - 1)]));
+    ASSERT_EQ(row[1].size(), read.characterCount);
+    for (int c = 1; c <= read.characterCount; ++c) {
+      std::string cell = ours->cell(taxon, c);
+      if (cell == "?") cell = read.description.missingSymbol;
+      if (cell == "-") cell = read.description.gapSymbol;
+      EXPECT_EQ(asNexusReads(row[1][static_cast<std::size_t>(c - 1)].get<std::string>()),
+                asNexusReads(cell))
+          << "taxon " << taxon << ", character " << c;
+    }
+  }
+}
 
 TEST_F(ReductionOutputsTest, EveryGoldenRunsReducedMatrixReadsBackInEveryFormat) {
   for (const auto& [name, command] : goldenCommands()) {
@@ -112,7 +179,8 @@ TEST_F(ReductionOutputsTest, EveryGoldenRunsReducedMatrixReadsBackInEveryFormat)
       ASSERT_TRUE(data->complete) << data->refusal;
       write("data.in", file);
       std::vector<std::string> arguments = command.options;
-      for (const char* word : {"--reduced", "reduced.out", "--deletions", "deletions.tsv"}) {
+      for (const char* word :
+           {"--reduced", "reduced.out", "--deletions", "deletions.tsv", "--json", "run.json"}) {
         arguments.push_back(word);
       }
       std::string errors;
@@ -122,7 +190,9 @@ TEST_F(ReductionOutputsTest, EveryGoldenRunsReducedMatrixReadsBackInEveryFormat)
       EXPECT_EQ(errors, told + "qelta3: Safe taxonomic reduction: " +
                             std::to_string(asRead.taxonCount - retained.size()) + " of " +
                             std::to_string(asRead.taxonCount) + " taxa can be deleted\n");
-      expectReducedFrom(*data, read("reduced.out"), retained);
+      expectReducedFrom(*data, read("reduced.out"), retained,
+                        typesOfRun(read("run.json"), data->context.description));
+      if (data->context.description.format == DataFormat::Nexus) expectDendroPyReads("reduced.out");
     }
   }
 }
@@ -175,21 +245,29 @@ TEST_F(ReductionOutputsTest, QuietRunsSayNothingAndTheReportIsUnchanged) {
   write("data.txt", kWorkedExample);
   std::string errors;
   ASSERT_EQ(run({"--no-randomise"}, "data.txt", errors), kExitCompleted);
-  const std::string plain = read("report.txt");
+  // The report differs only in the line that tells the command line.
+  const auto started = [](const std::string& report) {
+    const std::size_t at = report.find("Started: ");
+    return report.substr(0, at) + report.substr(report.find("\r\n", at));
+  };
+  const std::string plain = started(read("report.txt"));
   ASSERT_EQ(run({"--no-randomise", "--quiet", "--deletions", "d.tsv"}, "data.txt", errors),
             kExitCompleted);
   EXPECT_EQ(errors, "");
-  EXPECT_EQ(read("report.txt"), plain);
+  EXPECT_EQ(started(read("report.txt")), plain);
 }
 
-TEST_F(ReductionOutputsTest, AnOutputThatCannotBeWrittenFailsTheRunAndSparesTheOther) {
+TEST_F(ReductionOutputsTest, AnOutputThatCannotBeCreatedFailsTheRunBeforeAnythingIsWritten) {
   write("data.txt", kWorkedExample);
   std::string errors;
   EXPECT_EQ(run({"--quiet", "--reduced", "no/such/folder/r.txt", "--deletions", "d.tsv"},
                 "data.txt", errors),
             kExitReportFailed);
-  EXPECT_NE(errors.find("no/such/folder/r.txt"), std::string::npos) << errors;
-  EXPECT_NE(read("d.tsv").find("7\tEps\tC\t1\tAlpha\tno\t1,4\n"), std::string::npos);
+  EXPECT_EQ(errors,
+            "qelta3: File no/such/folder/r.txt cannot be created (no/such/folder/r.txt: No such "
+            "file or directory)\n");
+  EXPECT_FALSE(std::filesystem::exists("d.tsv"));
+  EXPECT_FALSE(std::filesystem::exists("report.txt"));
 }
 
 TEST_F(ReductionOutputsTest, NeverWrittenOverTheDataFileTheReportOrAnotherOutput) {
@@ -232,6 +310,62 @@ TEST(ReductionCommandLineTest, OneOutputAtMostOnTheStandardOutput) {
   const ParsedCommandLine alone = parseCommandLine({"--reduced", "-", "data.txt", "report.txt"});
   EXPECT_EQ(alone.action, CommandLineAction::Run);
   EXPECT_EQ(alone.options.reducedFileName, "-");
+}
+
+// The worked example with Beta, a C equivalent of Alpha, first: the default outgroup goes.
+constexpr const char* kBetaFirst =
+    "7 6 Worked example\r\n"
+    "Beta ?01100\r\n"
+    "Alpha 001100\r\n"
+    "Gamma 001100\r\n"
+    "Delta 110011\r\n"
+    "Zeta 110011\r\n"
+    "Theta 1100?1\r\n"
+    "Eps ??????\r\n";
+constexpr const char* kOutgroupWarning =
+    "qelta3: Warning: taxon 1 (Beta), the default outgroup of TNT and PAUP*, is deleted; --keep "
+    "1 keeps it\n";
+
+TEST_F(ReductionOutputsTest, KeptTaxaStayAndTheDeletedOutgroupIsToldOf) {
+  write("data.txt", kBetaFirst);
+  const struct {
+    std::vector<std::string> options;
+    const char* errors;
+    const char* table;
+  } cases[] = {
+      {{}, kOutgroupWarning, "1\tBeta\tC\t2\tAlpha\tyes\t2\n3\tGamma\tA\t2\tAlpha\tyes\t2\n"},
+      {{"--keep", "1"}, "", "3\tGamma\tA\t2\tAlpha\tyes\t2\n"},
+      {{"--keep=Beta"}, "", "3\tGamma\tA\t2\tAlpha\tyes\t2\n"},
+      // Gamma kept and equal to Alpha: Alpha goes in its place.
+      {{"--keep", "1,Gamma"}, "", "2\tAlpha\tA\t3\tGamma\tyes\t3\n"},
+      {{"--keep", "Beta", "--keep", "7"}, "", "3\tGamma\tA\t2\tAlpha\tyes\t2\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    std::vector<std::string> arguments = c.options;
+    for (const char* word : {"--quiet", "--no-randomise", "--deletions", "d.tsv"}) {
+      arguments.push_back(word);
+    }
+    std::string errors;
+    ASSERT_EQ(run(arguments, "data.txt", errors), kExitCompleted) << errors;
+    EXPECT_EQ(errors, c.errors);
+    const std::string table = read("d.tsv");
+    EXPECT_NE(table.find(c.table), std::string::npos) << table;
+    const std::string report = read("report.txt");
+    EXPECT_EQ(report.find("Warning: taxon 1") != std::string::npos, *c.errors != '\0');
+  }
+}
+
+TEST_F(ReductionOutputsTest, AnUnknownKeptTaxonIsAUsageErrorAndWritesNoReport) {
+  write("data.txt", kWorkedExample);
+  for (const char* unknown : {"Omega", "8", "0", "alpha"}) {
+    SCOPED_TRACE(unknown);
+    std::string errors;
+    EXPECT_EQ(run({"--keep", std::string("Alpha,") + unknown}, "data.txt", errors), kExitUsage);
+    EXPECT_EQ(errors,
+              std::string("qelta3: --keep: no taxon is named or numbered \"") + unknown + "\"\n");
+    EXPECT_FALSE(std::filesystem::exists("report.txt"));
+  }
 }
 
 }  // namespace

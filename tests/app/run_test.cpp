@@ -2,6 +2,13 @@
 #include "app/run.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -27,6 +34,22 @@ class RunTest : public testing::InTempDir {
   }
   const std::string& transcript() const { return console_->transcript(); }
   std::string dialogue() const { return console_->dialogue(); }
+  // The run in a child process whose files may grow to `fileSizeLimit` bytes at most; the
+  // transcript comes back through a file.
+  int runWithFileSizeLimit(std::vector<std::string> answers, rlim_t fileSizeLimit) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{fileSizeLimit, fileSizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      const int status = run(std::move(answers));
+      std::ofstream("transcript.txt", std::ios::binary) << console_->dialogue();
+      _exit(status);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+  }
 
   FixedClock clock_;
   std::unique_ptr<ScriptedConsole> console_;
@@ -39,7 +62,8 @@ TEST_F(RunTest, CompletedRunEndsWithTheMessageAndStatusZero) {
             "[prompt]Enter Input File Name: data.txt\n"
             "[prompt]Enter OUTPUT file name: report.txt\n"
             "\nQELTA RUN FINISHED\n"
-            "Report written to report.txt\n");
+            "Report written to report.txt\n"
+            "Safe taxonomic reduction: 2 of 3 taxa can be deleted\n");
   EXPECT_TRUE(read("report.txt")
                   .starts_with("QELTA3 : Safe Taxonomic Reduction for data.txt 5/3/1996 9:7\r\n"
                                "3 Taxa and 4 characters\r\n"
@@ -56,7 +80,8 @@ TEST_F(RunTest, MatrixWithMissingEntriesAsksForTheTest) {
             "[prompt]Enter OUTPUT file name: report.txt\n"
             "[prompt]Test for random distribution of missing entries? (y/n) n\n"
             "\nQELTA RUN FINISHED\n"
-            "Report written to report.txt\n");
+            "Report written to report.txt\n"
+            "Safe taxonomic reduction: 2 of 3 taxa can be deleted\n");
 }
 
 TEST_F(RunTest, EndOfInputAtAnyQuestionEndsTheRunWithStatus255) {
@@ -84,11 +109,26 @@ TEST_F(RunTest, EndOfInputAtAnyQuestionEndsTheRunWithStatus255) {
 
 TEST_F(RunTest, ReportThatCannotBeWrittenWholeFailsTheRun) {
   write("data.txt", kNoMissing);
-  EXPECT_EQ(run({"data.txt", "/dev/full", "y"}), kExitReportFailed);
+  write("report.txt", "old report");
+  EXPECT_EQ(runWithFileSizeLimit({"data.txt", "report.txt", "y"}, 512), kExitReportFailed);
+  const std::string shown = read("transcript.txt");
   EXPECT_TRUE(
-      transcript().ends_with("\nError writing OUTPUT file /dev/full - the report is incomplete\n"))
-      << transcript();
-  EXPECT_EQ(transcript().find("QELTA RUN FINISHED"), std::string::npos);
+      shown.ends_with("\nError writing OUTPUT file report.txt - the report is incomplete\n"))
+      << shown;
+  EXPECT_EQ(shown.find("QELTA RUN FINISHED"), std::string::npos);
+  EXPECT_EQ(read("report.txt"), "old report");
+}
+
+TEST_F(RunTest, ADeviceThatTakesNoBytesIsRefusedWhenNamed) {
+  write("data.txt", kNoMissing);
+  EXPECT_EQ(run({"data.txt", "/dev/full", "y"}), kExitAbandoned);
+  EXPECT_EQ(dialogue(),
+            "[prompt]Enter Input File Name: data.txt\n"
+            "[prompt]Enter OUTPUT file name: /dev/full\n"
+            "[prompt]File /dev/full already exists. Overwrite? y\n"
+            "[prompt]File /dev/full cannot be created, try again\n"
+            "Enter OUTPUT file name: \n"
+            "Input ended before the question was answered - run abandoned\n");
 }
 
 TEST_F(RunTest, NewMissingEntriesThatLeaveTheUninformativeComparisonsAloneAddNothing) {
@@ -122,13 +162,13 @@ std::string largeReportData() {
 
 TEST_F(RunTest, ReportFailingWhileWrittenEndsTheRunBeforeTheRandomisationTest) {
   write("data.txt", largeReportData());
-  EXPECT_EQ(run({"data.txt", "/dev/full", "y", "y"}), kExitReportFailed);
-  EXPECT_EQ(dialogue(),
+  EXPECT_EQ(runWithFileSizeLimit({"data.txt", "report.txt", "y"}, 4096), kExitReportFailed);
+  EXPECT_EQ(read("transcript.txt"),
             "[prompt]Enter Input File Name: data.txt\n"
-            "[prompt]Enter OUTPUT file name: /dev/full\n"
-            "[prompt]File /dev/full already exists. Overwrite? y\n"
+            "[prompt]Enter OUTPUT file name: report.txt\n"
             "[prompt]Test for random distribution of missing entries? (y/n) y\n"
-            "\nError writing OUTPUT file /dev/full - the report is incomplete\n");
+            "\nError writing OUTPUT file report.txt - the report is incomplete\n");
+  EXPECT_FALSE(std::filesystem::exists("report.txt"));
 }
 
 }  // namespace

@@ -261,6 +261,7 @@ TEST(TerminalTest, BannerPromptMessageAndBreakKeyAtTheDataFilePrompt) {
 
   pane.keys("C-c");
   EXPECT_EQ(pane.status(), "status=255\n");
+  EXPECT_TRUE(pane.showsRow("Run broken off: no report written")) << pane.tmux("capture-pane -p");
   pane.expectUsable();
 }
 
@@ -675,10 +676,20 @@ TEST(TerminalTest, EditingKeysShapeTheReportName) {
       {"left, then end", "rep Left X End .txt", "reXp.txt"},
       {"home, delete, backspace", "xrep Home DC End .txx BSpace t", "rep.txt"},
       {"up, down and function keys dropped", "re Up Down F1 F12 p.txt", "rep.txt"},
+      {"every function key on the first character",
+       "rep.txt Home F1 F2 F3 F4 F5 F6 F7 F8 F9 "
+       "F10 F11 F12 End",
+       "rep.txt"},
+      {"insert, page keys, up and down in the middle", "rep.txt Left Left IC PPage NPage Up Down X",
+       "rep.tXxt"},
+      {"cursor keys with modifiers", "rep.txt C-Left C-Left S-Left M-Left X C-Right Y",
+       "repX.Ytxt"},
+      {"home and end with control", "ep.tx C-Home r C-End t", "rep.txt"},
+      {"delete with control", "rrep.txt Home C-DC", "rep.txt"},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
-    TmuxPane pane(kDataFile + shellQuoted(QELTA_BINARY));
+    TmuxPane pane(kDataFile + shellQuoted(QELTA_BINARY), kScreenColumns, kFewestScreenRows);
     ASSERT_NO_FATAL_FAILURE(takeSteps(pane, kUpToTheReportName));
     pane.keys(test.keys);
     ASSERT_TRUE(pane.waitForRow(14, "Enter OUTPUT file name: " + test.name))
@@ -695,6 +706,78 @@ TEST(TerminalTest, EditingKeysShapeTheReportName) {
       }
     }
     EXPECT_EQ(reports, std::vector<std::string>{test.name});
+  }
+}
+
+TEST(TerminalTest, ALongDataPathIsTypedWholeAndNamedInTheReport) {
+  SKIP_WITHOUT_TMUX();
+  const std::string folder = "matrices/published/Smith_and_Jones_2004";
+  const std::string path = folder + "/corrected_matrix.txt";
+  ASSERT_EQ(path.size(), 60u);
+  TmuxPane pane("mkdir -p " + folder + "\n" + kDataFile + "mv data.txt " + path + "\n" +
+                    shellQuoted(QELTA_BINARY),
+                kScreenColumns, kFewestScreenRows);
+  ASSERT_TRUE(pane.waitForRow(14, "Enter Input File Name:")) << pane.tmux("capture-pane -p");
+  pane.text(path);
+  // The answer runs past the row's end onto the next.
+  const std::string typed = "Enter Input File Name: " + path;
+  ASSERT_TRUE(pane.waitForRow(15, typed.substr(80))) << pane.tmux("capture-pane -p");
+  EXPECT_EQ(pane.row(14), typed.substr(0, 80));
+  ASSERT_NO_FATAL_FAILURE(takeSteps(pane, {{"Enter", 14, "Enter OUTPUT file name:"},
+                                           {"report.txt Enter", 20, "Enter number:"},
+                                           {"1 Enter", 14, kRandomisationQuestion}}));
+  pane.keys("n Enter");
+  EXPECT_EQ(pane.status(), "status=0\n");
+  const std::string report = fileText(pane.directory() / "report.txt");
+  EXPECT_EQ(report.rfind("QELTA3 : Safe Taxonomic Reduction for " + path + " ", 0), 0u) << report;
+}
+
+TEST(TerminalTest, ALongWarningShowsWholeOnItsTwoRows) {
+  SKIP_WITHOUT_TMUX();
+  // The first row goes on past its third state: the reader warns, naming what follows.
+  TmuxPane pane("printf '2 3\\r\\nA 010" + std::string(44, '1') +
+                    "\\r\\nB 011\\r\\n' > data.txt\n" + shellQuoted(QELTA_BINARY),
+                kScreenColumns, kFewestScreenRows);
+  ASSERT_NO_FATAL_FAILURE(takeSteps(pane, kUpToTheReportName));
+  const std::string first =
+      "Warning: taxon 1 may have more than 3 states; its row goes on at line 2 with";
+  ASSERT_LE(first.size(), 80u);
+  EXPECT_EQ(pane.row(12), first);
+  EXPECT_EQ(pane.row(13), "'" + std::string(40, '1') + "'");
+  pane.keys("C-c");
+  EXPECT_EQ(pane.status(), "status=255\n");
+}
+
+TEST(TerminalTest, TheBreakKeyTellsWhatBecameOfTheReport) {
+  SKIP_WITHOUT_TMUX();
+  const struct {
+    const char* what;
+    std::string setUp;
+    std::vector<Step> steps;
+    std::string message;
+  } cases[] = {
+      {"a new report", kDataFile,
+       kUpToTheReportName + std::vector<Step>{{"report.txt Enter", 20, "Enter number:"}},
+       "Run broken off: no report written"},
+      {"an earlier report replaced", kDataFile + kOldReportFile,
+       kUpToTheReportName +
+           std::vector<Step>{{"report.txt Enter", 14, "File report.txt already exists. Overwrite?"},
+                             {"y Enter", 20, "Enter number:"}},
+       "Run broken off: report.txt left as it was"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    TmuxPane pane(test.setUp + shellQuoted(QELTA_BINARY), kScreenColumns, kFewestScreenRows);
+    ASSERT_NO_FATAL_FAILURE(takeSteps(pane, test.steps));
+    pane.keys("C-c");
+    EXPECT_EQ(pane.status(), "status=255\n");
+    EXPECT_TRUE(pane.showsRow(test.message)) << pane.tmux("capture-pane -p");
+    if (test.setUp.find("report.txt") != std::string::npos) {
+      EXPECT_EQ(fileText(pane.directory() / "report.txt"), kOldReport);
+    } else {
+      EXPECT_FALSE(fs::exists(pane.directory() / "report.txt"));
+    }
+    pane.expectUsable();
   }
 }
 

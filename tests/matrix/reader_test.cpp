@@ -222,8 +222,8 @@ struct RowCase {
 
 class RowTest : public ReaderTest, public ::testing::WithParamInterface<RowCase> {};
 
-// Every layout reads the same when its lines end with CR LF, LF alone or CR alone; only names
-// that take in a line end echo it as it is in the file.
+// Every layout reads the same when its lines end with CR LF, LF alone or CR alone; a name that
+// takes in a line end echoes it as the report's own CR LF, whatever it was in the file.
 TEST_P(RowTest, ReadsNamesAndStatesWithEveryKindOfLineEnd) {
   const RowCase& c = GetParam();
   for (const std::string lineEnd : {"\r\n", "\n", "\r"}) {
@@ -231,8 +231,7 @@ TEST_P(RowTest, ReadsNamesAndStatesWithEveryKindOfLineEnd) {
     const auto r = read(replaceAll("2 4\r\n" + c.rows, "\r\n", lineEnd));
     EXPECT_EQ(r->incomplete, 0);
     EXPECT_TRUE(r->matrixRead);
-    EXPECT_EQ(r->report(), twoTaxaHead(replaceAll(c.name1, "\r\n", lineEnd),
-                                       replaceAll(c.name2, "\r\n", lineEnd)));
+    EXPECT_EQ(r->report(), twoTaxaHead(c.name1, c.name2));
     EXPECT_EQ(r->cells(1), c.cells1);
     EXPECT_EQ(r->cells(2), c.cells2);
     EXPECT_EQ(r->console.transcript(), "");

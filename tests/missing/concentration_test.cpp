@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "matrix/analysis_context.h"
+#include "missing/census.h"
 #include "support/context_fixture.h"
 
 namespace qelta {
@@ -115,6 +116,24 @@ TEST(ConcentrationTest, ClosedFormsFromRowAndColumnTotals) {
   EXPECT_EQ(totals.perCharacter[1], 3);
   // Rows 3, 1, 3: 6 + 0 + 6. Columns 3, 1, 1, 2: 6 + 0 + 0 + 2.
   EXPECT_EQ(concentrationSums(totals, 3, 4), (ConcentrationSums{20, 12, 8}));
+}
+
+// The observed indices from the census's counts are those measured on the matrix itself.
+TEST(ConcentrationTest, TheCensusCountsGiveTheIndicesOfTheMatrixAsRead) {
+  const std::vector<std::vector<std::string>> matrices = {
+      {"0120", "1100"}, {"?0?0", "1?00"}, {"????", "????", "????"}, {"?-?-", "-A-?", "0??1"}};
+  for (const auto& rows : matrices) {
+    Measured measured(rows);
+    AnalysisContext& context = measured.context;
+    takeOriginalCensus(context);
+    computeConcentrationIndices(context);
+    const ConcentrationIndices measuredIndices = context.concentration;
+    context.concentration = ConcentrationIndices{};
+    computeObservedConcentration(context);
+    EXPECT_EQ(context.concentration.matrixConcentration, measuredIndices.matrixConcentration);
+    EXPECT_EQ(context.concentration.taxonConcentration, measuredIndices.taxonConcentration);
+    EXPECT_EQ(context.concentration.characterConcentration, measuredIndices.characterConcentration);
+  }
 }
 
 }  // namespace

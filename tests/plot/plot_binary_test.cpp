@@ -118,8 +118,9 @@ TEST_F(PlotProgramTest, NeverOverTheDataFileOrTheReport) {
 TEST_F(PlotProgramTest, APictureThatCannotBeWrittenIsStatusOne) {
   write("data.txt", kSmallData);
   EXPECT_EQ(runProgram("--seed 1 --plot /dev/full data.txt report.txt"), 1);
-  EXPECT_TRUE(read("err.txt").starts_with("qelta3: /dev/full: ")) << read("err.txt");
-  EXPECT_TRUE(read("report.txt").starts_with("QELTA3"));
+  EXPECT_EQ(read("err.txt"),
+            "qelta3: File /dev/full cannot be created (/dev/full: No space left on device)\n");
+  EXPECT_FALSE(fs::exists("report.txt"));
 }
 
 TEST_F(PlotProgramTest, PictureOnTheStandardOutput) {

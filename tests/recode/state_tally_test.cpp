@@ -45,6 +45,23 @@ TEST(StateTallyTest, CountsOnlyStateSymbols) {
   }
 }
 
+// One pass along the rows gives every column the tally of its own walk down the column.
+TEST(StateTallyTest, TheTalliesOfAllColumnsAtOnceAreThoseOfEachColumn) {
+  const std::vector<Column> columns = {{"????"}, {"a-?x"}, {"3333"}, {"01?2"},
+                                       {"5544"}, {"0?6?"}, {"1021"}, {"5A5a"}};
+  RecodeFixture fixture(columns);
+  AnalysisContext& context = fixture.context();
+  const ColumnTallies tallies(context);
+  for (int character = 1; character <= static_cast<int>(columns.size()); ++character) {
+    SCOPED_TRACE(character);
+    tallyStates(context, character);
+    const StateTally all = tallies.of(character);
+    EXPECT_EQ(all.stateCounts, context.tally.stateCounts);
+    EXPECT_EQ(all.distinctStates, context.tally.distinctStates);
+    EXPECT_EQ(all.sharedStates, context.tally.sharedStates);
+  }
+}
+
 TEST(StateTallyTest, DerivingReplacesStaleCounts) {
   StateTally tally;
   tally.stateCounts = {0, 3, 1, 0, 0, 0};

@@ -32,9 +32,10 @@ TEST(DeletionsTableTest, NamesCannotBreakTheColumns) {
   reduction.taxonCount = 3;
   reduction.deletions = {{3, 'A', 1, true, {1}}};
   reduction.retained = {1, 2};
-  // Names with tabs and line ends, and a taxon the names do not reach.
-  EXPECT_EQ(renderDeletionsTable(reduction, {"Homo\tsapiens\r\n", "B"}),
-            std::string(kHeader) + "3\t\tA\t1\tHomo sapiens  \tyes\t1\n");
+  // Names with tabs and line ends, and a taxon the names do not reach; names are trimmed as a
+  // user sees them, so that one a legacy file begins with empty lines is the name alone.
+  EXPECT_EQ(renderDeletionsTable(reduction, {"Homo\tsapiens\r\n", "B", "\r\n\r\n Beta"}),
+            std::string(kHeader) + "3\tBeta\tA\t1\tHomo sapiens\tyes\t1\n");
 }
 
 }  // namespace

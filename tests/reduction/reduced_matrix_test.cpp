@@ -229,7 +229,7 @@ TEST(NexusMatrixTest, DeclaredFormatSetsAndTypeSet) {
             "\n"
             "BEGIN DATA;\n"
             "\tDIMENSIONS NTAX=3 NCHAR=4;\n"
-            "\tFORMAT DATATYPE=STANDARD SYMBOLS=\"0 1 2\" MISSING=N GAP=-;\n"
+            "\tFORMAT DATATYPE=STANDARD SYMBOLS=\"012\" MISSING=N GAP=-;\n"
             "\tMATRIX\n"
             "\tCarabus         01(01)-\n"
             "\t'Homo sapiens'  1N2{12}\n"
@@ -251,7 +251,7 @@ TEST(NexusMatrixTest, PlainFileAndCaseOfSymbols) {
             "\n"
             "BEGIN DATA;\n"
             "\tDIMENSIONS NTAX=2 NCHAR=2;\n"
-            "\tFORMAT DATATYPE=STANDARD RESPECTCASE SYMBOLS=\"a A b\" MISSING=? GAP=-;\n"
+            "\tFORMAT DATATYPE=STANDARD RESPECTCASE SYMBOLS=\"aAb\" MISSING=?;\n"
             "\tMATRIX\n"
             "\t'123'  aA\n"
             "\tx_y    ?b\n"
@@ -288,6 +288,67 @@ TEST(TntMatrixTest, LongNamesAndDecimalStates) {
   EXPECT_EQ(source.render({1, 2}),
             "taxname +40;\nxread\n2 2\n" + longName + " 01\nTwo_words 10\n;\nproc /;\n");
 }
+
+TEST(NexusMatrixTest, MissingAsAHyphenWithoutGapsDeclaresNoGap) {
+  Source source({"0-", "1A"}, DataFormat::Nexus);
+  source.matrix->setSymbol(1, 2, kMissing);
+  source.description.alphabet = "01A";
+  source.description.missingSymbol = '-';
+  EXPECT_EQ(source.render({1, 2}),
+            "#NEXUS\n\nBEGIN DATA;\n\tDIMENSIONS NTAX=2 NCHAR=2;\n"
+            "\tFORMAT DATATYPE=STANDARD SYMBOLS=\"01A\" MISSING=-;\n\tMATRIX\n"
+            "\tT1  0-\n\tT2  1A\n\t;\nEND;\n");
+  // A missing symbol that is another case of a state keeps the cases apart.
+  source.description.missingSymbol = 'a';
+  EXPECT_NE(source.render({1, 2}).find("RESPECTCASE SYMBOLS=\"01A\" MISSING=a;"),
+            std::string::npos);
+}
+
+struct TypesCase {
+  const char* name;
+  DataFormat format;
+  std::string types;
+  std::string declaration;
+};
+
+void PrintTo(const TypesCase& test, std::ostream* out) {
+  *out << test.name;
+}
+
+class ReducedTypesTest : public ::testing::TestWithParam<TypesCase> {};
+
+// The types of the analysis stand in the file, whatever the data file declared.
+TEST_P(ReducedTypesTest, AreThoseTheAnalysisUsed) {
+  const TypesCase& test = GetParam();
+  Source source({"0120", "2101"}, test.format);
+  source.description.declaresOrdering = true;
+  source.description.declaredTypes.assign(4, CharacterType::Ordered);
+  testing::setTypes(*source.matrix, test.types);
+  const std::string text = source.render({1, 2});
+  EXPECT_NE(text.find(test.declaration), std::string::npos) << text;
+  const auto back = readBack(text);
+  ASSERT_TRUE(back->complete) << back->refusal;
+  std::string read;
+  for (const CharacterType type : back->context.description.declaredTypes) {
+    read += type == CharacterType::Ordered ? 'O' : 'U';
+  }
+  EXPECT_EQ(read, test.types);
+}
+
+const TypesCase kTypes[] = {
+    {"legacy_all_ordered", DataFormat::Legacy, "OOOO", "\r\nordered\r\n1 2 3 4\r\n"},
+    {"legacy_all_unordered", DataFormat::Legacy, "UUUU", "\r\nordered\r\n"},
+    {"legacy_mixed", DataFormat::Legacy, "UOOU", "\r\nordered\r\n2 3\r\n"},
+    {"nexus_all_ordered", DataFormat::Nexus, "OOOO", "TYPESET * UNTITLED = ord: 1-4;"},
+    {"nexus_all_unordered", DataFormat::Nexus, "UUUU", "TYPESET * UNTITLED = unord: 1-4;"},
+    {"nexus_mixed", DataFormat::Nexus, "OUUO", "TYPESET * UNTITLED = ord: 1 4, unord: 2-3;"},
+    {"tnt_all_ordered", DataFormat::Tnt, "OOOO", "ccode + 0.3;"},
+    {"tnt_all_unordered", DataFormat::Tnt, "UUUU", "ccode - 0.3;"},
+    {"tnt_mixed", DataFormat::Tnt, "UOUO", "ccode + 1 3 - 0 2;"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReducedTypesTest, ::testing::ValuesIn(kTypes),
+                         qelta::testing::CaseName());
 
 struct UnwritableCase {
   const char* name;

@@ -47,15 +47,17 @@ std::string describe(const TaxonReduction& reduction) {
   return text;
 }
 
-TaxonReduction reductionOf(const std::vector<std::string>& rows) {
+TaxonReduction reductionOf(const std::vector<std::string>& rows,
+                           const std::vector<std::uint16_t>& kept = {}) {
   MatrixFixture fixture(rows);
-  return reduceTaxa(tabulateEquivalents(fixture.context(), fixture.context().originalCensus));
+  return reduceTaxa(tabulateEquivalents(fixture.context(), fixture.context().originalCensus), kept);
 }
 
 struct RuleCase {
   const char* name;
   std::vector<std::string> rows;
   const char* expected;
+  std::vector<std::uint16_t> kept = {};
 };
 
 void PrintTo(const RuleCase& test, std::ostream* out) {
@@ -65,7 +67,7 @@ void PrintTo(const RuleCase& test, std::ostream* out) {
 class RuleTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(RuleTest, DeletesWhatTheTableAllows) {
-  EXPECT_EQ(describe(reductionOf(GetParam().rows)), GetParam().expected);
+  EXPECT_EQ(describe(reductionOf(GetParam().rows, GetParam().kept)), GetParam().expected);
 }
 
 const RuleCase kRuleCases[] = {
@@ -88,6 +90,24 @@ const RuleCase kRuleCases[] = {
     {"nothing_to_delete", {"0011", "0101", "1100"}, "kept 1 2 3"},
     {"one_taxon", {"01"}, "kept 1"},
     {"no_taxa", {}, "kept"},
+    {"kept_junior_of_a_c_pair", {"0101", "010?", "1100"}, "kept 1 2 3", {2}},
+    {"kept_later_member_of_an_identical_pair_keeps_the_earlier_out",
+     {"0101", "1100", "0101"},
+     "1 A* by 3 (3); kept 2 3",
+     {3}},
+    {"two_kept_members_of_an_identical_set",
+     {"0101", "0101", "0101"},
+     "1 A* by 2 (2,3); kept 2 3",
+     {3, 2}},
+    {"kept_taxon_in_the_middle_of_a_chain",
+     {"0???", "01??", "011?", "0110"},
+     "1 C by 2 (2,4); 3 C* by 4 (4); kept 2 4",
+     {2}},
+    {"every_taxon_kept", {"0101", "0101", "010?"}, "kept 1 2 3", {1, 2, 3}},
+    {"kept_numbers_outside_the_table_are_passed_over",
+     {"0101", "0101"},
+     "2 A* by 1 (1); kept 1",
+     {0, 9}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RuleTest, ::testing::ValuesIn(kRuleCases), testing::CaseName());
@@ -122,6 +142,15 @@ TEST(TaxonReductionTest, SummarySaysHowManyGo) {
             "Safe taxonomic reduction: 0 of 2 taxa can be deleted");
 }
 
+TEST(TaxonReductionTest, WarnsWhenTheDefaultOutgroupIsDeleted) {
+  const std::vector<std::string> names = {" Outgroup\r\n", "Alpha"};
+  EXPECT_EQ(outgroupWarning(reductionOf({"01?1", "0101"}), names),
+            "Warning: taxon 1 (Outgroup), the default outgroup of TNT and PAUP*, is deleted; "
+            "--keep 1 keeps it");
+  EXPECT_EQ(outgroupWarning(reductionOf({"01?1", "0101"}, {1}), names), "");
+  EXPECT_EQ(outgroupWarning(reductionOf({"0101", "01?1"}), names), "");
+}
+
 TEST(TaxonReductionTest, TaxonWithoutRetainedSeniorIsKept) {
   // No classification writes this table (2 and 3 standing only for each other as C), but a
   // taxon must never be deleted with nobody left to stand for it.
@@ -133,14 +162,20 @@ TEST(TaxonReductionTest, TaxonWithoutRetainedSeniorIsKept) {
   EXPECT_EQ(describe(reduceTaxa(table)), "kept 1 2 3");
 }
 
-// The rule worked out from the rows, without the classification: j goes when an earlier row
-// equals it cell for cell, or some row agrees with it wherever j is known and is known where
-// j is not.
-std::vector<bool> deletedByRows(const std::vector<std::string>& rows) {
+// The rule worked out from the rows, without the classification: j goes, unless it is kept,
+// when a row before it (kept rows first, then by number) equals it cell for cell, or some row
+// agrees with it wherever j is known and is known where j is not.
+std::vector<bool> deletedByRows(const std::vector<std::string>& rows,
+                                const std::vector<std::uint16_t>& kept) {
+  std::vector<bool> isKept(rows.size() + 1, false);
+  for (const std::uint16_t taxon : kept) isKept[taxon] = true;
+  const auto before = [&](std::size_t i, std::size_t j) {
+    return isKept[i + 1] != isKept[j + 1] ? isKept[i + 1] : i < j;
+  };
   std::vector<bool> deleted(rows.size() + 1, false);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     for (std::size_t j = 0; j < rows.size(); ++j) {
-      if (i == j) continue;
+      if (i == j || isKept[j + 1]) continue;
       bool covers = true;
       bool knowsMore = false;
       for (std::size_t c = 0; c < rows[i].size(); ++c) {
@@ -149,7 +184,7 @@ std::vector<bool> deletedByRows(const std::vector<std::string>& rows) {
         if (b != kMissing && a != b) covers = false;
         if (b == kMissing && a != kMissing) knowsMore = true;
       }
-      if (covers && (knowsMore || i < j)) deleted[j + 1] = true;
+      if (covers && (knowsMore || before(i, j))) deleted[j + 1] = true;
     }
   }
   return deleted;
@@ -180,12 +215,20 @@ TEST(TaxonReductionTest, RandomMatricesFollowTheRule) {
       }
     }
     SCOPED_TRACE(::testing::PrintToString(rows));
+    // Every other round keeps a random set of taxa.
+    std::vector<std::uint16_t> kept;
+    for (int taxon = 1; taxon <= taxa && round % 2 == 1; ++taxon) {
+      if (std::uniform_int_distribution<int>(0, 3)(generator) == 0) {
+        kept.push_back(static_cast<std::uint16_t>(taxon));
+      }
+    }
+    std::shuffle(kept.begin(), kept.end(), generator);
     MatrixFixture fixture(rows);
     const EquivalenceTable table =
         tabulateEquivalents(fixture.context(), fixture.context().originalCensus);
-    const TaxonReduction reduction = reduceTaxa(table);
+    const TaxonReduction reduction = reduceTaxa(table, kept);
 
-    const std::vector<bool> expected = deletedByRows(rows);
+    const std::vector<bool> expected = deletedByRows(rows, kept);
     std::vector<bool> deleted(rows.size() + 1, false);
     for (const TaxonDeletion& deletion : reduction.deletions) deleted[deletion.taxon] = true;
     EXPECT_EQ(deleted, expected);
@@ -204,13 +247,16 @@ TEST(TaxonReductionTest, RandomMatricesFollowTheRule) {
       EXPECT_EQ(first->equivalenceClass, deletion.equivalenceClass);
       EXPECT_EQ(first->sameNode, deletion.sameNode);
     }
-    for (const std::uint16_t kept : reduction.retained) {
+    for (const std::uint16_t taxon : kept) EXPECT_FALSE(deleted[taxon]);
+    for (const std::uint16_t retained : reduction.retained) {
+      if (std::find(kept.begin(), kept.end(), retained) != kept.end()) continue;
       for (int i = 1; i <= taxa; ++i) {
-        if (i == kept) continue;
-        const EquivalentEntry* entry = findEntry(table, i, kept);
+        if (i == retained) continue;
+        const EquivalentEntry* entry = findEntry(table, i, retained);
         if (entry == nullptr) continue;
         EXPECT_NE(entry->equivalenceClass, 'C');
-        if (i < kept) {
+        const bool keptBefore = std::find(kept.begin(), kept.end(), i) != kept.end();
+        if (i < retained || keptBefore) {
           EXPECT_EQ(std::string("AB").find(entry->equivalenceClass), std::string::npos);
         }
       }

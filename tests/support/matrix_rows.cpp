@@ -21,10 +21,14 @@ void setRows(CharacterMatrix& matrix, const std::vector<std::string>& rows) {
 }
 
 void setTypes(AnalysisContext& context, std::string_view letters) {
+  setTypes(context.matrix, letters);
+}
+
+void setTypes(CharacterMatrix& matrix, std::string_view letters) {
   for (std::size_t c = 0; c < letters.size(); ++c) {
     if (letters[c] == '-') continue;
-    context.matrix.setType(static_cast<int>(c + 1),
-                           letters[c] == 'O' ? CharacterType::Ordered : CharacterType::Unordered);
+    matrix.setType(static_cast<int>(c + 1),
+                   letters[c] == 'O' ? CharacterType::Ordered : CharacterType::Unordered);
   }
 }
 

@@ -19,6 +19,7 @@ void setRows(CharacterMatrix& matrix, const std::vector<std::string>& rows);
 
 // Sets the type of characters 1.. from letters: "O" ordered, "U" unordered, "-" left as it is.
 void setTypes(AnalysisContext& context, std::string_view letters);
+void setTypes(CharacterMatrix& matrix, std::string_view letters);
 
 // The symbols of character `character` (1..m), taxa 1..n.
 std::string columnOf(const AnalysisContext& context, int character);
