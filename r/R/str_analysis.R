@@ -81,7 +81,7 @@ str_analysis <- function(x, treatment = c("mixed", "ordered", "unordered"), rand
                          polymorphisms = c("symbol", "missing"), threads = NULL) {
   name <- if (is.character(x) && is.null(dim(x))) x else shown_name(substitute(x))
   treatment <- if (missing(treatment)) NA_character_ else match.arg(treatment)
-  analyse(x, name,
+  analyse(x, name, started_by = started_by(sys.call(), "str_analysis"),
     treatment = treatment, randomise = randomise, replicates = replicates, seed = seed,
     gaps = match.arg(gaps), polymorphisms = match.arg(polymorphisms), threads = threads
   )$result
@@ -98,9 +98,23 @@ shown_name <- function(expression) {
   if (nchar(text) > 60L) paste0(substr(text, 1L, 57L), "...") else text
 }
 
+# How the report's closing section tells the run was started: the call, on one line, with a
+# value passed as such (through do.call(), say) shown by its class.
+started_by <- function(call, name) {
+  call[[1L]] <- as.name(name)
+  for (i in seq_along(call)[-1L]) {
+    value <- call[[i]]
+    if (!is.language(value) && !(is.atomic(value) && length(value) <= 1L)) {
+      call[[i]] <- as.name(paste0("<", class(value)[1L], ">"))
+    }
+  }
+  text <- paste(trimws(deparse(call, width.cutoff = 500L)), collapse = " ")
+  if (nchar(text) > 200L) paste0(substr(text, 1L, 197L), "...") else text
+}
+
 # The run itself, for str_analysis() and str_reduce(): the result and, when asked for, the
 # reduced matrix in the data file's format.
-analyse <- function(x, name, treatment = NA_character_, randomise = TRUE, replicates = 999,
+analyse <- function(x, name, started_by = "", treatment = NA_character_, randomise = TRUE, replicates = 999,
                     seed = NULL, gaps = "symbol", polymorphisms = "symbol", threads = NULL,
                     reduced = FALSE) {
   input <- data_input(x)
@@ -121,7 +135,7 @@ analyse <- function(x, name, treatment = NA_character_, randomise = TRUE, replic
   }
   outcome <- engine_run(
     path = if (is.null(input$path)) "" else input$path,
-    shown_name = name, taxa = input$taxa, characters = as.integer(input$characters),
+    shown_name = name, started_by = started_by, taxa = input$taxa, characters = as.integer(input$characters),
     cells = input$cells, alphabet = input$alphabet, cells_file = cells_file,
     treatment = treatment, randomise = randomise, replicates = as.integer(replicates),
     seed = if (is.null(seed)) -1 else seed, threads = as.integer(threads),

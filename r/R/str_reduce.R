@@ -41,7 +41,8 @@ str_reduce <- function(x, ..., file = NULL) {
     }
   }
   path_given <- is.character(x) && is.null(dim(x))
-  run <- do.call(analyse, c(list(x, name, reduced = path_given), arguments))
+  started <- started_by(sys.call(), "str_reduce")
+  run <- do.call(analyse, c(list(x, name, started_by = started, reduced = path_given), arguments))
   keep <- unname(run$result$retained)
   if (is.null(keep)) stop_qelta3("the tables of equivalents are too large to keep")
   if (path_given) {

@@ -11,13 +11,14 @@ Rcpp::Rostream<false>& Rcpp::Rcerr = Rcpp::Rcpp_cerr_get();
 #endif
 
 // engine_run
-Rcpp::List engine_run(std::string path, std::string shown_name, Rcpp::CharacterVector taxa, int characters, Rcpp::CharacterVector cells, std::string alphabet, std::string cells_file, Rcpp::CharacterVector treatment, bool randomise, int replicates, double seed, int threads, bool gaps_missing, bool polymorphisms_missing, bool reduced);
-RcppExport SEXP _qelta3_engine_run(SEXP pathSEXP, SEXP shown_nameSEXP, SEXP taxaSEXP, SEXP charactersSEXP, SEXP cellsSEXP, SEXP alphabetSEXP, SEXP cells_fileSEXP, SEXP treatmentSEXP, SEXP randomiseSEXP, SEXP replicatesSEXP, SEXP seedSEXP, SEXP threadsSEXP, SEXP gaps_missingSEXP, SEXP polymorphisms_missingSEXP, SEXP reducedSEXP) {
+Rcpp::List engine_run(std::string path, std::string shown_name, std::string started_by, Rcpp::CharacterVector taxa, int characters, Rcpp::CharacterVector cells, std::string alphabet, std::string cells_file, Rcpp::CharacterVector treatment, bool randomise, int replicates, double seed, int threads, bool gaps_missing, bool polymorphisms_missing, bool reduced);
+RcppExport SEXP _qelta3_engine_run(SEXP pathSEXP, SEXP shown_nameSEXP, SEXP started_bySEXP, SEXP taxaSEXP, SEXP charactersSEXP, SEXP cellsSEXP, SEXP alphabetSEXP, SEXP cells_fileSEXP, SEXP treatmentSEXP, SEXP randomiseSEXP, SEXP replicatesSEXP, SEXP seedSEXP, SEXP threadsSEXP, SEXP gaps_missingSEXP, SEXP polymorphisms_missingSEXP, SEXP reducedSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
     Rcpp::traits::input_parameter< std::string >::type path(pathSEXP);
     Rcpp::traits::input_parameter< std::string >::type shown_name(shown_nameSEXP);
+    Rcpp::traits::input_parameter< std::string >::type started_by(started_bySEXP);
     Rcpp::traits::input_parameter< Rcpp::CharacterVector >::type taxa(taxaSEXP);
     Rcpp::traits::input_parameter< int >::type characters(charactersSEXP);
     Rcpp::traits::input_parameter< Rcpp::CharacterVector >::type cells(cellsSEXP);
@@ -31,7 +32,7 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< bool >::type gaps_missing(gaps_missingSEXP);
     Rcpp::traits::input_parameter< bool >::type polymorphisms_missing(polymorphisms_missingSEXP);
     Rcpp::traits::input_parameter< bool >::type reduced(reducedSEXP);
-    rcpp_result_gen = Rcpp::wrap(engine_run(path, shown_name, taxa, characters, cells, alphabet, cells_file, treatment, randomise, replicates, seed, threads, gaps_missing, polymorphisms_missing, reduced));
+    rcpp_result_gen = Rcpp::wrap(engine_run(path, shown_name, started_by, taxa, characters, cells, alphabet, cells_file, treatment, randomise, replicates, seed, threads, gaps_missing, polymorphisms_missing, reduced));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -48,7 +49,7 @@ END_RCPP
 }
 
 static const R_CallMethodDef CallEntries[] = {
-    {"_qelta3_engine_run", (DL_FUNC) &_qelta3_engine_run, 15},
+    {"_qelta3_engine_run", (DL_FUNC) &_qelta3_engine_run, 16},
     {"_qelta3_json_results", (DL_FUNC) &_qelta3_json_results, 1},
     {NULL, NULL, 0}
 };

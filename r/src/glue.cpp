@@ -98,14 +98,15 @@ class InterruptCheck {
 }  // namespace
 
 // [[Rcpp::export]]
-Rcpp::List engine_run(std::string path, std::string shown_name, Rcpp::CharacterVector taxa,
-                      int characters, Rcpp::CharacterVector cells, std::string alphabet,
-                      std::string cells_file, Rcpp::CharacterVector treatment, bool randomise,
-                      int replicates, double seed, int threads, bool gaps_missing,
+Rcpp::List engine_run(std::string path, std::string shown_name, std::string started_by,
+                      Rcpp::CharacterVector taxa, int characters, Rcpp::CharacterVector cells,
+                      std::string alphabet, std::string cells_file, Rcpp::CharacterVector treatment,
+                      bool randomise, int replicates, double seed, int threads, bool gaps_missing,
                       bool polymorphisms_missing, bool reduced) {
   qelta::LibraryRequest request;
   request.dataFileName = path;
   request.shownName = shown_name;
+  request.startedBy = started_by;
   if (path.empty()) {
     qelta::CellTable table;
     for (R_xlen_t t = 0; t < taxa.size(); ++t) table.taxonNames.emplace_back(cellsOf(taxa, t));

@@ -32,11 +32,17 @@ for (name in golden_runs()) {
       vapply(result$deletions$all_retained, paste, "", collapse = ","), deletions$all_retained
     )
 
+    # The reports differ in the line of the date and in the line that tells how the run was
+    # started.
     expected_report <- report_lines("report.txt")
-    expect_identical(result$report[-1L], expected_report[-1L])
+    expect_match(expected_report, "^Started: qelta3 --", all = FALSE)
+    same <- !grepl("^Started: ", expected_report)
+    same[1L] <- FALSE
+    expect_identical(result$report[same], expected_report[same])
     expect_match(result$report[1L], "^QELTA3 : Safe Taxonomic Reduction for data.txt ")
+    expect_match(result$report[!same][-1L], "^Started: str_analysis\\(\"data.txt\", ")
     written <- write_report(result, tempfile())
-    expect_identical(report_lines(written)[-1L], expected_report[-1L])
+    expect_identical(report_lines(written)[same], expected_report[same])
     expect_identical(read_bytes(write_plot(result, tempfile())), read_bytes("plot.svg"))
 
     reduced <- suppressWarnings(
