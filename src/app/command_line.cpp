@@ -87,7 +87,8 @@ std::vector<CommandLineOption> buildTable() {
       {{"DATA"},
        "",
        G::Input,
-       "The data file: legacy, NEXUS or TNT, told apart by its content",
+       "The data file: legacy, NEXUS or TNT, told apart by its content; - (or a pipe) reads "
+       "the standard input (or the pipe) whole",
        "",
        nullptr},
       {{"--treatment"},
@@ -98,12 +99,16 @@ std::vector<CommandLineOption> buildTable() {
        oneOf({"ordered", "unordered", "mixed"},
              [](O& o, const std::string& w) { o.treatment = treatmentNamed(w); })},
       {{"--gaps"},
-       "symbol|missing",
+       "symbol|missing|state",
        G::Input,
-       "Gaps as a symbol that is neither state nor missing, or as missing entries",
-       "symbol",
-       oneOf({"symbol", "missing"},
-             [](O& o, const std::string& w) { o.readOptions.gapsAsMissing = w == "missing"; })},
+       "Gaps as a symbol that is neither state nor missing, as missing entries, or as one "
+       "more state after the alphabet's own",
+       "state when the data file declares gaps a state, else symbol",
+       oneOf({"symbol", "missing", "state"},
+             [](O& o, const std::string& w) {
+               o.readOptions.gapsAsMissing = w == "missing";
+               o.readOptions.gapsAsState = w == "state";
+             })},
       {{"--polymorphisms"},
        "symbol|missing",
        G::Input,
@@ -113,6 +118,14 @@ std::vector<CommandLineOption> buildTable() {
              [](O& o, const std::string& w) {
                o.readOptions.polymorphismsAsMissing = w == "missing";
              })},
+
+      {{"--lenient"},
+       "",
+       G::Input,
+       "Read a NEXUS file's slips of declaration: a \"-\" where GAP names another symbol as a "
+       "gap, a digit or letter missing from SYMBOLS as a state; each is told",
+       "",
+       flag([](ParsedCommandLine& p) { p.options.readOptions.lenient = true; })},
 
       {{"--keep"},
        "TAXA",

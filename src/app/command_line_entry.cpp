@@ -17,6 +17,7 @@
 #include "matrix/analysis_context.h"
 #include "matrix/reader.h"
 #include "missing/randomisation.h"
+#include "platform/stream_input.h"
 #include "reduction/deletions_table.h"
 #include "reduction/taxon_reduction.h"
 
@@ -153,7 +154,18 @@ void CommandLineEntry::tellOnBreak(ReportAtBreak state) const {
 std::optional<int> CommandLineEntry::openFiles(AnalysisContext& context) {
   tellOnBreak(ReportAtBreak::NoneWritten);
   const std::string& data = options_.dataFileName;
-  if (!context.dataFile.open(data)) return refuse(dataFileOpenFailure(context, data), kExitUsage);
+  if (isStreamName(data)) {
+    // The standard input, a FIFO or a process substitution is read whole, then checked as a
+    // file is.
+    std::string content;
+    std::string error;
+    if (!readWholeStream(data, content, error)) {
+      return refuse("File " + data + " cannot be read (" + error + ")", kExitReportFailed);
+    }
+    context.dataFile.openContent(std::move(content));
+  } else if (!context.dataFile.open(data)) {
+    return refuse(dataFileOpenFailure(context, data), kExitUsage);
+  }
   // A NEXUS or TNT file is read whole by the check, with the read options applied.
   context.readOptions = options_.readOptions;
   const std::string why = dataFileRefusal(context);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/data_file_check.h"
+#include "app/report_bound.h"
 #include "app/run.h"
 #include "app/run_entry.h"
 #include "equivalence/equivalence_table.h"
@@ -27,11 +28,21 @@ namespace {
 
 constexpr std::string_view kOutOfMemory = "Out of memory - run abandoned";
 
+// A data file that declares gaps a state (TNT "nstates gaps", NEXUS "GAPMODE=NEWSTATE") has
+// them so unless the run chose a treatment of its own.
+void adoptDeclaredGapTreatment(AnalysisContext& context) {
+  if (context.run.gapSource != ChoiceSource::Default) return;
+  if (!context.description.gapsDeclaredAsState || context.readOptions.gapsAsMissing) return;
+  context.readOptions.gapsAsState = true;
+  context.run.gapSource = ChoiceSource::DataFile;
+}
+
 int runPhases(AnalysisContext& context, RunEntry& entry) {
   ReportFile& report = context.reportFile;
 
   context.originalListingPending = true;
   if (const auto status = entry.openFiles(context)) return *status;
+  adoptDeclaredGapTreatment(context);
   if (!entry.readMatrix(context)) return kExitAbandoned;
   if (const std::string why = dataFileReadFailure(context); !why.empty()) {
     return entry.runFailed(context, why);
@@ -47,6 +58,9 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
   }
   report.endLine();
   reportMissingDispersion(context);
+  if (const std::string why = reportRoomShortfall(context, context.originalCensus); !why.empty()) {
+    return entry.runFailed(context, why);
+  }
   reportOriginalEquivalents(context);
   computeObservedConcentration(context);
 
@@ -59,6 +73,9 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
     context.originalListingPending = false;
     listMatrix(context);
     reportUninformativeDispersion(context);
+    if (const std::string why = reportRoomShortfall(context, context.recodedCensus); !why.empty()) {
+      return entry.runFailed(context, why);
+    }
     reportRecodedEquivalents(context);
   }
   writeEquivalenceKey(report);

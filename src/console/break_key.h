@@ -42,6 +42,12 @@ void setBreakMessage(BreakMessageStream stream, std::string_view message);
 // Ends the program with kBreakExitStatus when the break key has been pressed.
 void checkBreakKey();
 
+// Ends the program as a failed write, status 1, when the console can no longer be written (its
+// pipe closed, its disk failing: `error` says why): the terminal put back, no temporary output
+// left, so every earlier file stays as it was, and a message on standard error if that still
+// takes it. A run that cannot show its questions must not go on answering them.
+[[noreturn]] void endByFailedConsoleWrite(int error);
+
 // While one of these lives, the break key ends the program at once: a console blocked on a read
 // never gets to check.
 class BreakableWait {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <string>
 #include <system_error>
 
 #include "console/break_key.h"
@@ -174,6 +175,16 @@ void setBreakMessage(BreakMessageStream stream, std::string_view message) {
 
 void restoreTerminal() {
   restoreNow();
+}
+
+void endByFailedConsoleWrite(int error) {
+  restoreNow();
+  removeTemporaryOutputs();
+  const std::string message = "\nqelta3: Error writing the console (" +
+                              std::string(std::strerror(error)) +
+                              ") - run abandoned, no file replaced\n";
+  writeAll(STDERR_FILENO, message.data(), message.size());
+  _exit(1);
 }
 
 void checkBreakKey() {

@@ -12,6 +12,7 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -172,6 +173,14 @@ void setBreakMessage(BreakMessageStream stream, std::string_view message) {
 
 void restoreTerminal() {
   restoreNow();
+}
+
+void endByFailedConsoleWrite(int error) {
+  const std::string message = "\nqelta3: Error writing the console (" +
+                              std::string(std::strerror(error)) +
+                              ") - run abandoned, no file replaced\n";
+  writeAll(kStandardError, message.data(), message.size());
+  endWith(1);
 }
 
 void checkBreakKey() {

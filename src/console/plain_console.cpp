@@ -1,9 +1,20 @@
-// Plain console: regions become fresh lines, clearing does nothing.
+// Plain console: regions become fresh lines, clearing does nothing. A write that fails ends the
+// program as a failed write (see endByFailedConsoleWrite).
 #include "console/plain_console.h"
+
+#include <cerrno>
 
 #include "console/break_key.h"
 
 namespace qelta {
+
+namespace {
+
+void mustHaveWritten(bool written) {
+  if (!written) endByFailedConsoleWrite(errno != 0 ? errno : EIO);
+}
+
+}  // namespace
 
 void PlainConsole::startFreshLine() {
   if (!atLineStart_) endLine();
@@ -22,14 +33,13 @@ void PlainConsole::openRegion(const Region&) {
 void PlainConsole::write(std::string_view text) {
   checkBreakKey();
   if (text.empty()) return;
-  std::fwrite(text.data(), 1, text.size(), output_);
+  mustHaveWritten(std::fwrite(text.data(), 1, text.size(), output_) == text.size());
   atLineStart_ = text.back() == '\n';
 }
 
 void PlainConsole::endLine() {
   checkBreakKey();
-  std::fputc('\n', output_);
-  std::fflush(output_);
+  mustHaveWritten(std::fputc('\n', output_) != EOF && std::fflush(output_) == 0);
   atLineStart_ = true;
 }
 
@@ -48,7 +58,7 @@ LineStatus PlainConsole::readLineAfterBlanks(std::string& line, std::size_t keep
 // The line is read a character at a time and only its kept part is held, however long it is.
 LineStatus PlainConsole::readTypedLine(std::string& line, std::size_t keep, bool passOverBlanks,
                                        bool* cut) {
-  std::fflush(output_);
+  mustHaveWritten(std::fflush(output_) == 0);
   line.clear();
   bool any = false;
   std::size_t dropped = 0;
@@ -61,7 +71,7 @@ LineStatus PlainConsole::readTypedLine(std::string& line, std::size_t keep, bool
       if (c == '\n') break;
       if (inBlanks && (c == ' ' || c == '\t')) {
         // The blanks passed over still belong in the log.
-        if (echo_ == Echo::Answers) std::fputc(c, output_);
+        if (echo_ == Echo::Answers) mustHaveWritten(std::fputc(c, output_) != EOF);
         atLineStart_ = false;
         continue;
       }

@@ -13,6 +13,7 @@
 #include "equivalence/parallel_rows.h"
 #include "matrix/analysis_context.h"
 #include "platform/cores.h"
+#include "report/report_file.h"
 
 namespace qelta {
 
@@ -177,6 +178,31 @@ void writeEquivalenceTable(ReportFile& report, const EquivalenceTable& table, in
   writeTableHead(report);
   for (const EquivalenceRow& row : table) writeRow(report, row, characterCount);
   writeTableEnd(report);
+}
+
+std::uint64_t estimateEquivalenceTableBytes(const AnalysisContext& context,
+                                            const MissingCensus& rowCensus, int sampledRows) {
+  ReportFile measured;
+  measured.openInMemory();
+  writeTableHead(measured);
+  writeTableEnd(measured);
+  const std::uint64_t frame = measured.contents().size();
+  const int taxa = context.taxonCount;
+  const int samples = std::min(taxa, std::max(sampledRows, 1));
+  if (samples == 0) return frame;
+  const PairEngine engine(context);
+  PairEngine::RowWork work;
+  std::vector<PairEngine::RowPair> pairs;
+  EquivalenceRow row;
+  std::uint64_t rowBytes = 0;
+  for (int k = 0; k < samples; ++k) {
+    const int i = 1 + static_cast<int>(std::int64_t{k} * taxa / samples);
+    classifyRow(engine, work, pairs, i, rowCensus, row);
+    measured.openInMemory();
+    writeRow(measured, row, context.characterCount);
+    rowBytes += measured.contents().size();
+  }
+  return frame + rowBytes * static_cast<std::uint64_t>(taxa) / static_cast<std::uint64_t>(samples);
 }
 
 void reportOriginalEquivalents(AnalysisContext& context) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "matrix/run_records.h"
 
@@ -28,6 +29,12 @@ EquivalenceTable reportEquivalents(AnalysisContext& context, const MissingCensus
 // the report.
 void reportOriginalEquivalents(AnalysisContext& context);
 void reportRecodedEquivalents(AnalysisContext& context);
+
+// About how many bytes the table's block of the report will take, worked out in a small part
+// of the time the table takes: the rows of at most `sampledRows` index taxa, evenly spread
+// over the matrix, are made and measured and their size scaled to every row.
+std::uint64_t estimateEquivalenceTableBytes(const AnalysisContext& context,
+                                            const MissingCensus& rowCensus, int sampledRows = 64);
 
 void writeEquivalenceKey(ReportFile& report);
 

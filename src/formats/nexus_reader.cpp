@@ -51,7 +51,10 @@ std::string quotedSymbol(char c) {
 class NexusReader final : public RowReader {
  public:
   NexusReader(TextCursor& cursor, const ReadOptions& options, ParsedMatrix& matrix)
-      : RowReader(cursor, matrix), tokens_(cursor), coder_(matrix.description, options) {}
+      : RowReader(cursor, matrix),
+        tokens_(cursor),
+        coder_(matrix.description, options),
+        lenient_(options.lenient) {}
 
   void read();
 
@@ -93,9 +96,16 @@ class NexusReader final : public RowReader {
            (c >= 0 && c < 256 && meaning_[static_cast<std::size_t>(c)] != kNoSymbol);
   }
   char readBracket(int taxon, int character, int open);
+  bool lenientReads(int c) const override;
+  int readSlip(int c);
+  void addState(char symbol);
 
   NexusTokens tokens_;
   CellCoder coder_;
+  bool lenient_ = false;
+  bool gapSlipTold_ = false;
+  // SYMBOLS as the file gave them, for the messages, before --lenient adds to them.
+  std::string declaredStates_;
 
   std::string symbols_{kDefaultSymbols};
   bool symbolsGiven_ = false;
@@ -390,6 +400,7 @@ void NexusReader::readMatrix(std::uint32_t line) {
   checkFormat(line);
   matrix_.description.alphabet = symbols_;
   matrix_.description.cellSets.clear();
+  declaredStates_ = symbols_;
 
   meaning_.fill(kNoSymbol);
   const auto mean = [this](char symbol, int meaning) {
@@ -462,7 +473,8 @@ std::string NexusReader::readName() {
 std::optional<char> NexusReader::readCell(int taxon, int character) {
   const int c = cursor_.get();
   if (c == '(' || c == '{') return readBracket(taxon, character, c);
-  const int meaning = c == kEndOfText ? kNoSymbol : meaning_[static_cast<std::size_t>(c)];
+  int meaning = c == kEndOfText ? kNoSymbol : meaning_[static_cast<std::size_t>(c)];
+  if (meaning == kNoSymbol && lenient_) meaning = readSlip(c);
   if (meaning >= 0) return coder_.state(static_cast<std::size_t>(meaning));
   switch (meaning) {
     case kMissingCell:
@@ -497,10 +509,13 @@ char NexusReader::readBracket(int taxon, int character, int open) {
     if (c == ',') continue;
     if (c == kEndOfText) endsInsideMatrix(taxon);
     if (c == ';') cellError(taxon, character, line, kind + " is not closed");
-    const int meaning = meaning_[static_cast<std::size_t>(c)];
+    int meaning = meaning_[static_cast<std::size_t>(c)];
+    if (meaning == kNoSymbol && lenient_ && c != '-') meaning = readSlip(c);
     if (meaning < 0) {
-      cellError(taxon, character, cursor_.line(),
-                shownSymbol(c) + " inside " + kind + " is not a state (" + declaredSymbols() + ")");
+      std::string what =
+          shownSymbol(c) + " inside " + kind + " is not a state (" + declaredSymbols() + ")";
+      if (c != '-' && lenientReads(c)) what += "; --lenient reads it";
+      cellError(taxon, character, cursor_.line(), what);
     }
     states |= std::uint32_t{1} << meaning;
   }
@@ -508,9 +523,68 @@ char NexusReader::readBracket(int taxon, int character, int open) {
   return coder_.set(uncertain, states);
 }
 
+// The slips of declaration published files hold: a "-" where GAP names another symbol, and a
+// digit or letter that SYMBOLS leaves out, while there is room for one more state.
+bool NexusReader::lenientReads(int c) const {
+  if (c == '-') return gap_.has_value();
+  const bool alphanumeric =
+      (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  return alphanumeric && symbols_.size() < kMaxStates;
+}
+
+// What a slip is read as under --lenient, told once per kind (once per added state); kNoSymbol
+// for anything else.
+int NexusReader::readSlip(int c) {
+  if (suspectCell_ || !lenientReads(c)) return kNoSymbol;
+  if (c == '-') {
+    if (!gapSlipTold_) {
+      matrix_.description.warnings.push_back("Warning: '-' is not the GAP " + quotedSymbol(*gap_) +
+                                             "; read as a gap (--lenient)");
+      gapSlipTold_ = true;
+    }
+    return kGapCell;
+  }
+  matrix_.description.warnings.push_back("Warning: " + shownSymbol(c) + " is not in SYMBOLS \"" +
+                                         declaredStates_ + "\"; read as a state (--lenient)");
+  addState(static_cast<char>(c));
+  return meaning_[static_cast<std::size_t>(c)];
+}
+
+// Digits in their order, then letters in theirs, whatever the case.
+int naturalRank(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  const int letter = std::tolower(static_cast<unsigned char>(c));
+  if (letter >= 'a' && letter <= 'z') return 10 + 2 * (letter - 'a') + (c == letter ? 1 : 0);
+  return 100;
+}
+
+// A state added in its natural place: the states after it, and the sets that hold them, move
+// up by one.
+void NexusReader::addState(char symbol) {
+  std::size_t at = 0;
+  while (at < symbols_.size() && naturalRank(symbols_[at]) < naturalRank(symbol)) ++at;
+  symbols_.insert(at, 1, symbol);
+  matrix_.description.alphabet = symbols_;
+  const auto position = static_cast<int>(at);
+  for (int& meaning : meaning_) {
+    if (meaning >= position) ++meaning;
+  }
+  const auto code = static_cast<unsigned char>(symbol);
+  meaning_[code] = position;
+  if (!respectCase_) {
+    meaning_[static_cast<unsigned char>(std::tolower(code))] = position;
+    meaning_[static_cast<unsigned char>(std::toupper(code))] = position;
+  }
+  const std::uint32_t below = (std::uint32_t{1} << at) - 1;
+  for (CellSet& set : matrix_.description.cellSets) {
+    set.states = (set.states & below) | ((set.states & ~below) << 1);
+  }
+}
+
 std::string NexusReader::declaredSymbols() const {
-  std::string text = symbolsGiven_ ? "SYMBOLS \"" + symbols_ + "\""
-                                   : "states \"" + symbols_ + "\" as no SYMBOLS are given";
+  const std::string& states = declaredStates_.empty() ? symbols_ : declaredStates_;
+  std::string text = symbolsGiven_ ? "SYMBOLS \"" + states + "\""
+                                   : "states \"" + states + "\" as no SYMBOLS are given";
   text += ", MISSING " + quotedSymbol(missing_);
   text += gap_ ? ", GAP " + quotedSymbol(*gap_) : std::string(", no GAP");
   if (matchchar_) text += ", MATCHCHAR " + quotedSymbol(*matchchar_);

@@ -87,9 +87,11 @@ void RowReader::storeCell(int taxon, bool lineEndBefore, bool nameOnRowEndLine) 
   if (lineEndBefore && character > 0) checkRowGoesOn(taxon);
   const std::uint32_t line = cursor_.line();
   const int first = cursor_.peek();
+  suspectCell_ = nameOnRowEndLine && character == 0 && taxon > 0;
   const std::optional<char> cell = readCell(taxon, character);
   if (!cell) {
     std::string what = shownSymbol(first) + " is not declared (" + declaredSymbols() + ")";
+    if (!suspectCell_ && lenientReads(first)) what += "; --lenient reads it";
     if (nameOnRowEndLine && character == 0 && taxon > 0) {
       what += "; " + taxonLabel(taxon - 1) + " may have more than " +
               std::to_string(matrix_.characterCount) + " states";

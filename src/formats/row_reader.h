@@ -46,6 +46,8 @@ class RowReader {
   virtual bool isCellCharacter(int c) const = 0;
   // What the file declares as its symbols, for the message about an undeclared one.
   virtual std::string declaredSymbols() const = 0;
+  // A character no symbol of the file that --lenient would read all the same.
+  virtual bool lenientReads(int) const { return false; }
 
   [[noreturn]] void cellError(int taxon, int character, std::uint32_t line,
                               const std::string& what) const;
@@ -56,6 +58,9 @@ class RowReader {
   ParsedMatrix& matrix_;
   // Cells stored per taxon so far.
   std::vector<int> filled_;
+  // The cell being read may be the start of a row that a long row before it pushed onto the
+  // next taxon's name: no slip is read in it.
+  bool suspectCell_ = false;
 
  private:
   void storeCell(int taxon, bool lineEndBefore, bool nameOnRowEndLine);

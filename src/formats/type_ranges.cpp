@@ -1,22 +1,29 @@
 // Settling the declared types from the last range back.
 #include "formats/type_ranges.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
-#include <set>
-#include <tuple>
 
 namespace qelta {
 
 namespace {
 
-// The next character at or after `at` that no later range has settled: a chain of settled
-// characters is passed over at once, and shortened on the way.
-int nextOpen(std::vector<int>& next, int at) {
+// Steps up to this one keep their own chain of open characters, so that a list of stepped
+// ranges costs time with the characters, not with the ranges times the characters; a longer
+// step reaches so few characters that they are simply walked.
+constexpr int kLongestChainedStep = 64;
+
+// The next character at or after `at`, counting by the chain's step, that the chain holds open:
+// a run of closed ones is passed over at once, and shortened on the way. A place at or past
+// `count` is the end.
+int nextOpen(std::vector<int>& next, int at, int count) {
   int root = at;
-  while (next[static_cast<std::size_t>(root)] != root) root = next[static_cast<std::size_t>(root)];
-  while (next[static_cast<std::size_t>(at)] != root) {
+  while (root < count && next[static_cast<std::size_t>(root)] != root) {
+    root = next[static_cast<std::size_t>(root)];
+  }
+  while (at < count && next[static_cast<std::size_t>(at)] != root) {
     const int following = next[static_cast<std::size_t>(at)];
     next[static_cast<std::size_t>(at)] = root;
     at = following;
@@ -32,31 +39,36 @@ void TypeRanges::add(const TypeRange& range, int characterCount) {
 }
 
 std::vector<CharacterType> TypeRanges::resolve(int characterCount, CharacterType fallback) const {
-  const auto count = static_cast<std::size_t>(characterCount > 0 ? characterCount : 0);
-  std::vector<CharacterType> types(count, fallback);
-  // next[j] == j while character j is open; next[count] stands past the end.
-  std::vector<int> next(count + 1);
-  std::iota(next.begin(), next.end(), 0);
-  std::size_t open = count;
-  // A stepped range met again earlier in the list can settle nothing more.
-  std::set<std::tuple<int, int, int>> steppedSeen;
+  const int count = characterCount > 0 ? characterCount : 0;
+  std::vector<CharacterType> types(static_cast<std::size_t>(count), fallback);
+  std::vector<bool> settled(static_cast<std::size_t>(count), false);
+  // chains[s][j] == j while character j is open to ranges of step s.
+  std::vector<std::vector<int>> chains(kLongestChainedStep + 1);
+  std::size_t open = static_cast<std::size_t>(count);
   for (auto range = ranges_.rbegin(); range != ranges_.rend() && open > 0; ++range) {
-    const int first = range->first < 0 ? 0 : range->first;
-    const int last = range->last >= characterCount ? characterCount - 1 : range->last;
+    const int first = std::max(range->first, 0);
+    const int last = std::min(range->last, count - 1);
+    const int step = std::max(range->step, 1);
     if (first > last) continue;
     const auto settle = [&](int j) {
+      if (settled[static_cast<std::size_t>(j)]) return;
+      settled[static_cast<std::size_t>(j)] = true;
       types[static_cast<std::size_t>(j)] = range->type;
-      next[static_cast<std::size_t>(j)] = j + 1;
       --open;
     };
-    if (range->step <= 1) {
-      for (int j = nextOpen(next, first); j <= last; j = nextOpen(next, j)) settle(j);
+    if (step > kLongestChainedStep) {
+      for (std::int64_t j = first; j <= last; j += step) settle(static_cast<int>(j));
       continue;
     }
-    if (!steppedSeen.emplace(first, last, range->step).second) continue;
-    for (std::int64_t j = first; j <= last; j += range->step) {
-      const auto at = static_cast<int>(j);
-      if (next[static_cast<std::size_t>(at)] == at) settle(at);
+    std::vector<int>& chain = chains[static_cast<std::size_t>(step)];
+    if (chain.empty()) {
+      chain.resize(static_cast<std::size_t>(count));
+      std::iota(chain.begin(), chain.end(), 0);
+    }
+    for (int j = nextOpen(chain, first, count); j <= last; j = nextOpen(chain, j, count)) {
+      settle(j);
+      // Whatever settled it, no later range of this step needs to look at it again.
+      chain[static_cast<std::size_t>(j)] = j + step;
     }
   }
   return types;

@@ -2,7 +2,9 @@
 // read quickly and no more than one block of the file is held at a time.
 #include "matrix/data_file.h"
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "console/break_key.h"
 
@@ -64,12 +66,31 @@ bool DataFile::open(const std::string& path) {
   return true;
 }
 
+void DataFile::openContent(std::string content) {
+  close();
+  content_ = std::move(content);
+  inMemory_ = true;
+  openFailure_ = OpenFailure::None;
+  buffer_.resize(kBlockSize);
+}
+
+std::int64_t DataFile::readAt(std::uint64_t offset, char* buffer, std::size_t size) {
+  if (!inMemory_) return file_.readAt(offset, buffer, size);
+  if (offset >= content_.size()) return 0;
+  const std::size_t got = std::min(size, content_.size() - static_cast<std::size_t>(offset));
+  std::copy_n(content_.data() + offset, got, buffer);
+  return static_cast<std::int64_t>(got);
+}
+
 bool DataFile::isFile(const std::string& path) const {
   return file_.isFile(path);
 }
 
 void DataFile::close() {
   file_.close();
+  content_.clear();
+  content_.shrink_to_fit();
+  inMemory_ = false;
   bufferStart_ = 0;
   next_ = 0;
   filled_ = 0;
@@ -81,12 +102,12 @@ void DataFile::close() {
 }
 
 bool DataFile::refill() {
-  if (!file_.isOpen() || ended_) return false;
+  if (!isOpen() || ended_) return false;
   checkBreakKey();
   bufferStart_ += filled_;
   next_ = 0;
   filled_ = 0;
-  const std::int64_t got = file_.readAt(bufferStart_, buffer_.data(), buffer_.size());
+  const std::int64_t got = readAt(bufferStart_, buffer_.data(), buffer_.size());
   if (got <= 0) {
     ended_ = true;
     if (got < 0) readFailed_ = true;
@@ -164,11 +185,11 @@ std::uint64_t DataFile::position() const {
 bool DataFile::holdsAtLeast(std::uint64_t length) {
   if (length == 0) return true;
   char last = 0;
-  return file_.readAt(length - 1, &last, 1) == 1;
+  return readAt(length - 1, &last, 1) == 1;
 }
 
 bool DataFile::seek(std::uint64_t position) {
-  if (!file_.isOpen()) return false;
+  if (!isOpen()) return false;
   if (position > bufferStart_ && position <= bufferStart_ + filled_) {
     next_ = static_cast<std::size_t>(position - bufferStart_);
     previous_ = buffer_[next_ - 1];

@@ -28,8 +28,11 @@ class DataFile {
   // Opens a regular file for reading; false when it cannot be opened or is not a regular file
   // (openFailure() tells which).
   bool open(const std::string& path);
+  // Takes the whole content of a stream (the standard input, a pipe) as the file, so that it is
+  // read, and gone back in, as a file is.
+  void openContent(std::string content);
   void close();
-  bool isOpen() const { return file_.isOpen(); }
+  bool isOpen() const { return file_.isOpen() || inMemory_; }
   OpenFailure openFailure() const { return openFailure_; }
   // True when `path` names the very file that is open, under whatever name.
   bool isFile(const std::string& path) const;
@@ -86,8 +89,12 @@ class DataFile {
     ++next_;
   }
   bool refill();
+  std::int64_t readAt(std::uint64_t offset, char* buffer, std::size_t size);
 
   InputFile file_;
+  // A stream read whole: the file is this content instead of file_.
+  std::string content_;
+  bool inMemory_ = false;
   std::vector<char> buffer_;
   // File offset of buffer_[0]; buffer_[next_..filled_) is still to be read.
   std::uint64_t bufferStart_ = 0;

@@ -75,6 +75,9 @@ struct MatrixDescription {
 struct ReadOptions {
   bool gapsAsMissing = false;
   bool polymorphismsAsMissing = false;
+  // Read the slips of declaration that published NEXUS files hold: a "-" where GAP names
+  // another symbol is a gap, a digit or letter missing from SYMBOLS is one more state.
+  bool lenient = false;
   // Gaps kept as "-" in the matrix but counted by the recoding as one more state, after the
   // alphabet's own. Decided once the file is read, since the file may declare it.
   bool gapsAsState = false;

@@ -51,6 +51,9 @@ struct StateTally {
   std::array<std::uint32_t, kStateCount> stateCounts{};
   std::uint8_t distinctStates = 0;  // D: states held by at least one taxon
   std::uint16_t sharedStates = 0;   // S: states held by more than one taxon
+  // The gaps of the column when gaps count as one more state after the alphabet's own, else 0.
+  // D and S leave that state out: the renumbering works on the alphabet's states alone.
+  std::uint32_t gapCount = 0;
 };
 
 // One item of a row of the equivalence table: taxon j, its class and its marks.

@@ -77,18 +77,17 @@ std::string temporaryCandidate() {
 
 // /dev and /proc hold the system's own links (/dev/stdout, /dev/fd, /proc/self/...): one there
 // is refused rather than replaced, since a file renamed over it would change the name for
-// every program.
+// every program. /dev/shm is the users' own, like any other folder.
 bool isSystemFolder(const std::string& folder) {
   std::error_code error;
   const std::filesystem::path real = std::filesystem::canonical(folder, error);
   if (error) return false;
   const std::string text = real.string();
-  for (std::string_view root : {std::string_view("/dev"), std::string_view("/proc")}) {
-    if (text.compare(0, root.size(), root) == 0 &&
-        (text.size() == root.size() || text[root.size()] == '/'))
-      return true;
-  }
-  return false;
+  const auto within = [&text](std::string_view root) {
+    return text.compare(0, root.size(), root) == 0 &&
+           (text.size() == root.size() || text[root.size()] == '/');
+  };
+  return (within("/dev") && !within("/dev/shm")) || within("/proc");
 }
 
 // The descriptor a name stands for ("/dev/stdout", "/dev/fd/3", "/proc/self/fd/3"), or -1.

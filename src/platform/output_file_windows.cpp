@@ -1,6 +1,7 @@
-// Whole-or-nothing output files on Windows. The temporary file is created with CREATE_NEW
-// beside the target, written through a C library descriptor in binary mode, flushed to the disk
-// with FlushFileBuffers and put in place with MoveFileExW, which replaces the name in one step.
+// Whole-or-nothing output files on Windows. The temporary file is listed in the table, then
+// created with CREATE_NEW beside the target, written through a C library descriptor in binary
+// mode, flushed to the disk with FlushFileBuffers and put in place with MoveFileExW, which
+// replaces the name in one step (or, without MOVEFILE_REPLACE_EXISTING, never replaces it).
 // It is opened with FILE_SHARE_DELETE, so that the console control handler, on its own thread,
 // can remove it while it is still open. The table of temporary files is guarded by a lock, and
 // once the temporary files are removed for the end of the program no output is created or put
@@ -100,9 +101,12 @@ std::string OutputFile::failure(std::string_view why) const {
   return path_ + ": " + std::string(why);
 }
 
-bool OutputFile::open(const std::string& path, std::string& error) {
+bool OutputFile::open(const std::string& path, std::string& error, Replacement replacement) {
   discard();
   path_ = path;
+  replacement_ = replacement;
+  completed_ = false;
+  nameTaken_ = false;
   if (path == "-") {
     standardOutput_ = true;
     fd_ = kStandardOutput;
@@ -153,10 +157,20 @@ bool OutputFile::openTemporary(std::string& error) {
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     std::string candidate = folder_ + temporaryCandidate();
     const std::wstring wide = widePath(candidate);
+    // Listed before it exists, so that the end of the program removes it whenever that comes.
+    slot_ = claimSlot(wide);
+    if (slot_ < 0) {
+      why = slot_ == kEnding ? ERROR_OPERATION_ABORTED : ERROR_TOO_MANY_OPEN_FILES;
+      slot_ = -1;
+      break;
+    }
     const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       why = GetLastError();
+      // The name is someone else's: the table must not lead to it.
+      releaseSlot(slot_);
+      slot_ = -1;
       if (why == ERROR_FILE_EXISTS || why == ERROR_ALREADY_EXISTS) continue;
       break;
     }
@@ -164,18 +178,13 @@ bool OutputFile::openTemporary(std::string& error) {
     if (fd < 0) {
       CloseHandle(file);
       DeleteFileW(wide.c_str());
+      releaseSlot(slot_);
+      slot_ = -1;
       why = ERROR_TOO_MANY_OPEN_FILES;
       break;
     }
     fd_ = fd;
     temporaryName_ = std::move(candidate);
-    slot_ = claimSlot(wide);
-    if (slot_ == kEnding) {
-      slot_ = -1;
-      discard();
-      why = ERROR_OPERATION_ABORTED;
-      break;
-    }
     return true;
   }
   error = failure(errorText(why));
@@ -183,7 +192,7 @@ bool OutputFile::openTemporary(std::string& error) {
 }
 
 bool OutputFile::write(std::string_view data, std::string& error) {
-  if (fd_ < 0) {
+  if (fd_ < 0 || completed_) {
     error = failure(std::strerror(EBADF));
     return false;
   }
@@ -201,16 +210,22 @@ bool OutputFile::write(std::string_view data, std::string& error) {
   return true;
 }
 
-bool OutputFile::commit(std::string& error) {
+std::optional<std::uint64_t> OutputFile::freeSpace() const {
+  if (fd_ < 0 || completed_ || temporaryName_.empty()) return std::nullopt;
+  ULARGE_INTEGER available;
+  const std::wstring folder = widePath(folder_.empty() ? std::string(".") : folder_);
+  if (GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) == 0) return std::nullopt;
+  return static_cast<std::uint64_t>(available.QuadPart);
+}
+
+bool OutputFile::complete(std::string& error) {
+  if (completed_) return true;
   if (fd_ < 0) {
     error = failure(std::strerror(EBADF));
     return false;
   }
-  if (standardOutput_) {
-    fd_ = -1;
-    standardOutput_ = false;
-    return true;
-  }
+  completed_ = true;
+  if (standardOutput_) return true;
   const int fd = fd_;
   fd_ = -1;
   // A disk may take the bytes and fail to store them later; only the flush tells, and a report
@@ -226,6 +241,16 @@ bool OutputFile::commit(std::string& error) {
     discard();
     return false;
   }
+  return true;
+}
+
+bool OutputFile::commit(std::string& error) {
+  if (!completed_ && !complete(error)) return false;
+  if (standardOutput_) {
+    fd_ = -1;
+    standardOutput_ = false;
+    return true;
+  }
   const std::wstring target = widePath(path_);
   // A folder put at the name meanwhile is left alone.
   if (isFolderAttribute(GetFileAttributesW(target.c_str()))) {
@@ -233,15 +258,20 @@ bool OutputFile::commit(std::string& error) {
     discard();
     return false;
   }
+  const DWORD flags = replacement_ == Replacement::Allowed
+                          ? MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH
+                          : MOVEFILE_WRITE_THROUGH;
   {
     // The console control handler removes what the table lists: the rename and the release
     // are one step for it.
     const std::lock_guard<std::mutex> hold(slotLock());
     if (ending) {
       error = failure("the program is ending");
-    } else if (MoveFileExW(widePath(temporaryName_).c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-      error = failure(errorText(GetLastError()));
+    } else if (MoveFileExW(widePath(temporaryName_).c_str(), target.c_str(), flags) == 0) {
+      const DWORD why = GetLastError();
+      nameTaken_ = replacement_ == Replacement::Refused &&
+                   (why == ERROR_ALREADY_EXISTS || why == ERROR_FILE_EXISTS);
+      error = failure(nameTaken_ ? "already exists" : errorText(why));
     } else {
       if (slot_ >= 0) slots()[static_cast<std::size_t>(slot_)].active = false;
       slot_ = -1;
@@ -257,6 +287,7 @@ void OutputFile::discard() noexcept {
   if (fd_ >= 0 && !standardOutput_) ::_close(fd_);
   fd_ = -1;
   standardOutput_ = false;
+  completed_ = false;
   if (!temporaryName_.empty()) DeleteFileW(widePath(temporaryName_).c_str());
   temporaryName_.clear();
   releaseSlot(slot_);
@@ -266,6 +297,26 @@ void OutputFile::discard() noexcept {
 bool writeWholeFile(const std::string& path, std::string_view contents, std::string& error) {
   OutputFile file;
   return file.open(path, error) && file.write(contents, error) && file.commit(error);
+}
+
+std::optional<FileIdentity> outputIdentity(const std::string& path) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (path == "-") {
+    if (GetFileInformationByHandle(handleOf(kStandardOutput), &information) == 0) {
+      return std::nullopt;
+    }
+  } else {
+    const HANDLE file = CreateFileW(widePath(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    const BOOL got = GetFileInformationByHandle(file, &information);
+    CloseHandle(file);
+    if (got == 0) return std::nullopt;
+  }
+  return FileIdentity{
+      information.dwVolumeSerialNumber,
+      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
 void setWriteInterruptHandler(void (*handler)()) {

@@ -10,6 +10,9 @@
 
 namespace qelta {
 
+// Every gap of the matrix, whatever symbol the data file gives it.
+inline constexpr char kGapCell = '-';
+
 class StateAlphabet {
  public:
   explicit StateAlphabet(std::string_view symbols) : symbols_(symbols) {

@@ -13,20 +13,31 @@ void tallyStates(AnalysisContext& context, int character) {
   StateTally& tally = context.tally;
   tally = StateTally{};
   const StateAlphabet alphabet(context.description.alphabet);
+  const bool gapsAsState = context.readOptions.gapsAsState;
   for (int taxon = 1; taxon <= context.taxonCount; ++taxon) {
-    const int state = alphabet.stateOf(context.matrix.symbol(taxon, character));
-    if (state >= 0) ++tally.stateCounts[static_cast<std::size_t>(state)];
+    const char cell = context.matrix.symbol(taxon, character);
+    const int state = alphabet.stateOf(cell);
+    if (state >= 0) {
+      ++tally.stateCounts[static_cast<std::size_t>(state)];
+    } else if (gapsAsState && cell == kGapCell) {
+      ++tally.gapCount;
+    }
   }
   deriveStateCounts(tally);
 }
 
 ColumnTallies::ColumnTallies(const AnalysisContext& context) {
   const StateAlphabet alphabet(context.description.alphabet);
-  // The slot of each symbol: its state, or the last slot, so the pass needs no branch.
+  // The slot of each symbol: its state, the gap slot when gaps count as a state, or the last
+  // slot, so the pass needs no branch.
   std::array<std::uint8_t, 256> slotOf{};
   for (std::size_t symbol = 0; symbol < slotOf.size(); ++symbol) {
     const int state = alphabet.stateOf(static_cast<char>(symbol));
-    slotOf[symbol] = static_cast<std::uint8_t>(state >= 0 ? state : kStateCount);
+    slotOf[symbol] =
+        static_cast<std::uint8_t>(state >= 0 ? static_cast<std::size_t>(state) : kOtherSlot);
+  }
+  if (context.readOptions.gapsAsState && alphabet.stateOf(kGapCell) < 0) {
+    slotOf[static_cast<unsigned char>(kGapCell)] = kGapSlot;
   }
   const auto characters = static_cast<std::size_t>(context.characterCount);
   counts_.assign(characters * kSlots, 0);
@@ -43,6 +54,7 @@ StateTally ColumnTallies::of(int character) const {
   StateTally tally;
   const std::uint32_t* counts = counts_.data() + static_cast<std::size_t>(character - 1) * kSlots;
   std::copy(counts, counts + kStateCount, tally.stateCounts.begin());
+  tally.gapCount = counts[kGapSlot];
   deriveStateCounts(tally);
   return tally;
 }

@@ -24,8 +24,11 @@ class ColumnTallies {
   StateTally of(int character) const;
 
  private:
-  // Per character, a count per state and one slot for every symbol that is no state.
-  static constexpr std::size_t kSlots = kStateCount + 1;
+  // Per character, a count per state, one for the gaps when they count as a state, and one
+  // slot for every other symbol that is no state.
+  static constexpr std::size_t kGapSlot = kStateCount;
+  static constexpr std::size_t kOtherSlot = kStateCount + 1;
+  static constexpr std::size_t kSlots = kStateCount + 2;
   std::vector<std::uint32_t> counts_;
 };
 

@@ -166,6 +166,46 @@ TEST_F(CommandLineBinaryTest, EachOptionAndEachBadUseEndsAsItShould) {
   }
 }
 
+// The report without the lines that name the data file (the header, with the time of the run,
+// and the command line of the run record).
+std::string afterHeader(const std::string& report) {
+  const std::size_t from = std::min(report.size(), report.find('\n') + 1);
+  return report.substr(from, report.find("Started: ") - from);
+}
+
+TEST_F(CommandLineBinaryTest, DataFromAPipeIsReadAsFromAFile) {
+  if (std::system("command -v timeout >/dev/null 2>&1 && command -v bash >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "timeout or bash is missing: the program is not run without a guard";
+  }
+  write("data.txt", kData);
+  const std::string program = "timeout 20 '" QELTA_BINARY "' --seed 1 ";
+  ASSERT_EQ(std::system((program + "data.txt file.txt 2>err.txt").c_str()), 0);
+  const std::string expected = afterHeader(read("file.txt"));
+  const struct {
+    const char* what;
+    std::string command;
+    std::string dataName;
+  } runs[] = {
+      {"standard input", program + "- report.txt <data.txt", "-"},
+      {"a pipe to standard input", "cat data.txt | " + program + "- report.txt", "-"},
+      {"a FIFO", "mkfifo fifo && (cat data.txt >fifo &) && " + program + "fifo report.txt", "fifo"},
+      {"a process substitution", "bash -c \"" + program + "<(cat data.txt) report.txt\"",
+       "/dev/fd/"},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.what);
+    std::filesystem::remove("report.txt");
+    std::filesystem::remove("fifo");
+    const int wait = std::system((run.command + " 2>err.txt").c_str());
+    ASSERT_TRUE(WIFEXITED(wait));
+    EXPECT_EQ(WEXITSTATUS(wait), 0) << read("err.txt");
+    const std::string report = read("report.txt");
+    EXPECT_TRUE(report.starts_with("QELTA3 : Safe Taxonomic Reduction for " + run.dataName))
+        << report;
+    EXPECT_TRUE(afterHeader(report) == expected) << report;
+  }
+}
+
 TEST_F(CommandLineBinaryTest, TheBreakKeyEndsTheRunAtOnceAndLeavesNoFiles) {
   if (std::system("command -v timeout >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "timeout is missing: the program is not run without a guard";

@@ -248,5 +248,42 @@ TEST_F(CommandLineRunTest, DefaultTreatmentFollowsTheDataFile) {
   }
 }
 
+// Taxa 3 and 6 differ only where 3 holds a gap, in the character 0 0 - 1 - 0: with gaps as
+// a state that character is informative and the two are no equivalents; with gaps as a symbol
+// it has one shared state, is made wholly missing, and taxon 6 goes.
+TEST_F(CommandLineRunTest, GapsAsAStateAsAskedOrAsTheDataFileDeclares) {
+  const std::string rows = "T1 000\nT2 001\nT3 -11\nT4 110\nT5 -10\nT6 011\n";
+  const std::string legacy = "6 3\n" + rows;
+  const std::string tnt = "nstates gaps;\nxread\n3 6\n" + rows + ";\nproc /;\n";
+  const std::string nexus =
+      "#NEXUS\nBEGIN DATA;\nDIMENSIONS NTAX=6 NCHAR=3;\nFORMAT GAP=-;\nMATRIX\n" + rows +
+      ";\nEND;\nBEGIN ASSUMPTIONS;\nOPTIONS GAPMODE=NEWSTATE;\nEND;\n";
+  const struct {
+    const std::string& data;
+    std::vector<std::string> options;
+    bool deletesTaxon6;
+    const char* gaps;
+  } cases[] = {
+      {legacy, {}, true, "Gaps: the symbol -, neither state nor missing (default)"},
+      {legacy, {"--gaps", "state"}, false, "Gaps: one more state (--gaps state)"},
+      {tnt, {}, false, "Gaps: one more state (the data file declares it)"},
+      {nexus, {}, false, "Gaps: one more state (the data file declares it)"},
+      {tnt,
+       {"--gaps=symbol"},
+       true,
+       "Gaps: the symbol -, neither state nor missing (--gaps symbol)"},
+      {nexus, {"--gaps", "missing"}, true, "Gaps: missing entries (--gaps missing)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data.substr(0, 14) + ::testing::PrintToString(c.options));
+    write("data.txt", c.data);
+    std::string errors;
+    ASSERT_EQ(run(c.options, errors), kExitCompleted) << errors;
+    const std::string report = read("report.txt");
+    EXPECT_EQ(report.find("Delete 6 (T6)") != std::string::npos, c.deletesTaxon6) << report;
+    EXPECT_NE(report.find(std::string("\r\n") + c.gaps + "\r\n"), std::string::npos) << report;
+  }
+}
+
 }  // namespace
 }  // namespace qelta

@@ -109,6 +109,15 @@ struct Launch {
   // The program is held once it has written this, until the test sends a signal; none when
   // empty.
   std::string stallAfter = {};
+  // The command line's arguments; none: the dialogue.
+  std::vector<std::string> arguments = {};
+  // Standard output this file of the folder, opened with these flags, as "1<>data.txt" or
+  // "1>>data.txt" would; the pipe when empty.
+  std::string outputFile = {};
+  int outputFlags = O_RDWR;
+  // Standard error this file of the folder, apart from standard output; joined to it when
+  // empty. Its text is added to the output at the end.
+  std::string errorsFile = {};
 };
 
 // The built program on pipes: standard error joins standard output.
@@ -128,6 +137,12 @@ class ProgramRun {
         environment.push_back(std::move(setting));
       }
     }
+    if (!launch.errorsFile.empty()) errorsFile_ = launch.folder / launch.errorsFile;
+    std::vector<std::string> words = {QELTA_BINARY};
+    words.insert(words.end(), launch.arguments.begin(), launch.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
       dup2(input[0], STDIN_FILENO);
@@ -135,6 +150,16 @@ class ProgramRun {
       dup2(output[1], STDERR_FILENO);
       for (const int fd : {input[0], input[1], output[0], output[1], release[1]}) close(fd);
       if (chdir(launch.folder.c_str()) != 0) _exit(120);
+      if (!launch.outputFile.empty()) {
+        const int fd = open(launch.outputFile.c_str(), launch.outputFlags);
+        if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) _exit(123);
+        close(fd);
+      }
+      if (!launch.errorsFile.empty()) {
+        const int fd = open(launch.errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(124);
+        close(fd);
+      }
       const rlimit noCore{0, 0};
       setrlimit(RLIMIT_CORE, &noCore);
       const rlimit fileSize{launch.fileSizeLimit, launch.fileSizeLimit};
@@ -148,7 +173,7 @@ class ProgramRun {
       for (std::string& setting : environment) putenv(setting.data());
       // The test's own signal settings are not the program's business.
       ::signal(SIGPIPE, SIG_DFL);
-      execl(QELTA_BINARY, QELTA_BINARY, static_cast<char*>(nullptr));
+      execv(QELTA_BINARY, argv.data());
       _exit(122);
     }
     close(input[0]);
@@ -178,6 +203,8 @@ class ProgramRun {
   bool started() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
   const std::string& output() const { return output_text_; }
+  // The program's peak resident memory in kilobytes, once it has finished.
+  long peakKilobytes() const { return rusage_.ru_maxrss; }
 
   // Waits until `text` appears after what earlier waits found; false after a few seconds.
   bool waitFor(std::string_view text) {
@@ -199,6 +226,11 @@ class ProgramRun {
       text.remove_prefix(static_cast<std::size_t>(written));
     }
   }
+  // Stops reading the program's output, as "| head" does once it has what it wants.
+  void closeOutput() {
+    if (output_ >= 0) close(output_);
+    output_ = -1;
+  }
   void closeInput() {
     if (input_ >= 0) close(input_);
     input_ = -1;
@@ -214,10 +246,11 @@ class ProgramRun {
   Outcome finish() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
+    rusage usage{};
+    while (wait4(pid_, &status, WNOHANG, &usage) == 0) {
       if (std::chrono::steady_clock::now() > deadline) {
         kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
+        wait4(pid_, &status, 0, &usage);
         break;
       }
       pump(20);
@@ -225,6 +258,8 @@ class ProgramRun {
     finished_ = true;
     while (pump(0)) {
     }
+    if (!errorsFile_.empty()) output_text_ += TempDir::read(errorsFile_.string());
+    rusage_ = usage;
     if (WIFSIGNALED(status)) return killedBy(WTERMSIG(status));
     return exited(WEXITSTATUS(status));
   }
@@ -256,6 +291,8 @@ class ProgramRun {
   std::size_t seen_ = 0;
   std::string output_text_;
   bool finished_ = false;
+  fs::path errorsFile_;
+  rusage rusage_{};
 };
 
 // What is done once the program has written `prompt` (at once when it is empty).
@@ -266,6 +303,9 @@ struct Step {
 
 Step answer(std::string prompt, std::string line) {
   return {std::move(prompt), [line](ProgramRun& run, const fs::path&) { run.send(line + "\n"); }};
+}
+Step closeOutput(std::string prompt) {
+  return {std::move(prompt), [](ProgramRun& run, const fs::path&) { run.closeOutput(); }};
 }
 Step endInput(std::string prompt) {
   return {std::move(prompt), [](ProgramRun& run, const fs::path&) { run.closeInput(); }};
@@ -295,7 +335,7 @@ std::vector<Step> upTo(const std::string& question, const std::string& report = 
   const std::vector<Step> all = {answer(kAskData, "data.txt"), answer(kAskReport, report),
                                  answer(kAskOverwrite, "y"), answer(kAskMultistate, "2"),
                                  answer(kAskRandomisation, "y")};
-  std::vector<Step> steps;
+  std::vector<Step> steps = {};
   for (const Step& step : all) {
     if (step.prompt == question) break;
     steps.push_back(step);
@@ -315,7 +355,7 @@ void writeOldReport(const fs::path& folder) {
 
 struct FaultRow {
   std::string name;
-  std::vector<Step> steps;
+  std::vector<Step> steps = {};
   Outcome outcome;
   std::string message = {};  // in the output; none when empty
   ReportAfter report = ReportAfter::Untouched;
@@ -326,6 +366,8 @@ struct FaultRow {
   // The row cuts the data file to this many bytes itself; 0 when it leaves it alone.
   std::size_t dataCutTo = 0;
   bool limitsMemory = false;
+  // Checks of the row's own, on the folder and the output, after the common ones.
+  std::function<void(const fs::path&, const std::string&)> verify = {};
 };
 
 void PrintTo(const FaultRow& row, std::ostream* out) {
@@ -339,6 +381,222 @@ std::vector<std::string> leftovers(const fs::path& folder) {
     if (name.starts_with(".qelta3-")) found.push_back(entry.path().string());
   }
   return found;
+}
+
+// A folder of the row's own in /dev/shm, where regular files stand among the system's devices;
+// short, for the dialogue's names of 40 characters.
+fs::path sharedMemoryFolder(const std::string& row) {
+  return fs::path("/dev/shm") / ("q3-" + std::to_string(getpid()) + "-" + row);
+}
+
+// The fault shim loaded with `settings` (NAME=value).
+std::function<void(Launch&)> withFaults(std::vector<std::string> settings,
+                                        std::vector<std::string> arguments = {}) {
+  return [settings, arguments](Launch& launch) {
+    launch.environment = {"LD_PRELOAD=" QELTA_FAULTS, "ASAN_OPTIONS=verify_asan_link_order=0"};
+    launch.environment.insert(launch.environment.end(), settings.begin(), settings.end());
+    launch.arguments = arguments;
+  };
+}
+std::function<void(Launch&)> commandLine(std::vector<std::string> arguments) {
+  return [arguments](Launch& launch) { launch.arguments = arguments; };
+}
+
+// 65,535 taxa alike: every pair is a pair of equivalents, billions of them in the report.
+std::string alikeTaxa() {
+  std::string data = "65535 2\r\n";
+  for (int i = 1; i <= 65535; ++i) data.append("T").append(std::to_string(i)).append(" 01\r\n");
+  return data;
+}
+
+// The attacks on the outputs of a command-line run.
+std::vector<FaultRow> outputAttackRows() {
+  std::vector<FaultRow> rows;
+  const auto noOldReport = [](const fs::path&) {};
+  const std::string noSeedYet = "randomisation seed";
+
+  // A link in /dev/shm is replaced like any other, never followed.
+  {
+    const fs::path shared = sharedMemoryFolder("L");
+    rows.push_back({.name = "LinkInDevShmAsTheJson",
+                    .outcome = exited(0),
+                    .report = ReportAfter::Whole,
+                    .prepare =
+                        [shared](const fs::path& folder) {
+                          writeFile(folder / "thesis.tex", "my thesis");
+                          fs::create_directories(shared);
+                          fs::create_symlink(folder / "thesis.tex", shared / "r.json");
+                        },
+                    .launch = commandLine({"--seed", "1", "--json", (shared / "r.json").string(),
+                                           "data.txt", "report.txt"}),
+                    .verify =
+                        [shared](const fs::path& folder, const std::string&) {
+                          EXPECT_EQ(TempDir::read((folder / "thesis.tex").string()), "my thesis");
+                          EXPECT_FALSE(fs::is_symlink(shared / "r.json"));
+                          EXPECT_TRUE(TempDir::read((shared / "r.json").string()).starts_with("{"));
+                          EXPECT_EQ(leftovers(shared), std::vector<std::string>{});
+                          fs::remove_all(shared);
+                        }});
+  }
+  // An old report in /dev/shm stays whole until the new one is: a signal leaves it as it was.
+  {
+    const fs::path shared = sharedMemoryFolder("S");
+    const std::string report = (shared / "report.txt").string();
+    rows.push_back({.name = "ReportInDevShmSignalledDuringTheRandomisationTest",
+                    .steps = upTo("", report) + std::vector<Step>{sendSignal(" 500", SIGTERM)},
+                    .outcome = killedBy(SIGTERM),
+                    .prepare =
+                        [shared, report](const fs::path&) {
+                          fs::create_directories(shared);
+                          writeFile(report, kOldReport);
+                        },
+                    .launch = [](Launch& launch) { launch.stallAfter = " 500"; },
+                    .verify =
+                        [shared, report](const fs::path&, const std::string&) {
+                          EXPECT_EQ(TempDir::read(report), kOldReport);
+                          EXPECT_EQ(leftovers(shared), std::vector<std::string>{});
+                          fs::remove_all(shared);
+                        }});
+  }
+
+  // Standard output that is the data file, for every output that can be "-".
+  struct ToTheData {
+    const char* name;
+    std::vector<std::string> arguments;
+    int flags;
+  };
+  const ToTheData toTheData[] = {
+      {"ReportToStandardOutputOpenOnTheData", {"data.txt", "-"}, O_RDWR},
+      {"ReportToStandardOutputAppendingToTheData", {"data.txt", "-"}, O_WRONLY | O_APPEND},
+      {"JsonToStandardOutputOpenOnTheData", {"--json", "-", "data.txt", "new.txt"}, O_RDWR},
+      {"PlotToStandardOutputOpenOnTheData", {"--plot", "-", "data.txt", "new.txt"}, O_RDWR},
+      {"ReducedToStandardOutputOpenOnTheData", {"--reduced", "-", "data.txt", "new.txt"}, O_RDWR},
+  };
+  for (const ToTheData& attack : toTheData) {
+    rows.push_back(
+        {.name = attack.name,
+         .outcome = exited(2),
+         .message = "qelta3: File - is the input file",
+         .launch =
+             [attack](Launch& launch) {
+               launch.arguments = attack.arguments;
+               launch.outputFile = "data.txt";
+               launch.outputFlags = attack.flags;
+             },
+         .verify = [](const fs::path& folder,
+                      const std::string&) { EXPECT_FALSE(fs::exists(folder / "new.txt")); }});
+  }
+  // "-" and /dev/stdout are one stream: two outputs may not both go there.
+  rows.push_back({.name = "DashAndDevStdoutForTwoOutputs",
+                  .outcome = exited(2),
+                  .message = "qelta3: File /dev/stdout is the report",
+                  .launch = commandLine({"--json", "/dev/stdout", "data.txt", "-"})});
+
+  // Without --force, a report that appears during the run is kept, whatever the run does.
+  rows.push_back({.name = "ReportThatAppearsDuringTheRun",
+                  .steps = {act(noSeedYet,
+                                [](const fs::path& folder) {
+                                  writeFile(folder / "report.txt", "someone else's report");
+                                }),
+                            sendSignal("", 0)},
+                  .outcome = exited(2),
+                  .message = "qelta3: File report.txt already exists (--force replaces it)",
+                  .report = ReportAfter::Absent,
+                  .prepare = noOldReport,
+                  .launch =
+                      [noSeedYet](Launch& launch) {
+                        launch.arguments = {"data.txt", "report.txt"};
+                        launch.stallAfter = noSeedYet + " ";
+                      },
+                  .verify =
+                      [](const fs::path& folder, const std::string&) {
+                        EXPECT_EQ(TempDir::read((folder / "report.txt").string()),
+                                  "someone else's report");
+                      }});
+
+  // Outputs that cannot be written fail before the matrix is read: no seed is told.
+  struct BadOutput {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+  };
+  const BadOutput badOutputs[] = {
+      {"JsonInAMissingFolder",
+       {"--json", "missing/out.json"},
+       1,
+       "qelta3: File missing/out.json cannot be created (missing/out.json: No such file or "
+       "directory)"},
+      {"PlotInAReadOnlyFolder",
+       {"--plot", "locked/plot.svg", "-"},
+       1,
+       "qelta3: File locked/plot.svg cannot be created (locked/plot.svg: Permission denied)"},
+      {"ReducedToDevFull",
+       {"--reduced", "/dev/full"},
+       1,
+       "qelta3: File /dev/full cannot be created (/dev/full: No space left on device)"},
+      {"DeletionsAsAFolder",
+       {"--deletions", "locked/"},
+       2,
+       "qelta3: File locked/ cannot be created (locked/: is a folder)"},
+      {"ReportAsAFolder", {}, 2, "qelta3: File locked cannot be created (locked: is a folder)"},
+      {"ReportEmpty", {}, 2, "qelta3: REPORT: a file name expected"},
+  };
+  for (const BadOutput& bad : badOutputs) {
+    std::vector<std::string> arguments = bad.arguments;
+    const std::string name = bad.name;
+    // The plot's row names "-" as the report: another user may write no report in the folder.
+    if (name != "PlotInAReadOnlyFolder") {
+      arguments.insert(arguments.end(), {"--force", "data.txt"});
+      arguments.push_back(name == "ReportAsAFolder" ? "locked"
+                          : name == "ReportEmpty"   ? ""
+                                                    : "report.txt");
+    } else {
+      arguments.insert(arguments.end() - 1, "data.txt");
+    }
+    rows.push_back({.name = bad.name,
+                    .outcome = exited(bad.status),
+                    .message = bad.message,
+                    .prepare =
+                        [](const fs::path& folder) {
+                          writeOldReport(folder);
+                          fs::create_directory(folder / "locked");
+                          fs::permissions(folder / "locked",
+                                          fs::perms::owner_read | fs::perms::owner_exec |
+                                              fs::perms::group_read | fs::perms::group_exec |
+                                              fs::perms::others_read | fs::perms::others_exec);
+                        },
+                    .launch =
+                        [arguments, name](Launch& launch) {
+                          launch.arguments = arguments;
+                          launch.asOtherUser = name == "PlotInAReadOnlyFolder" && geteuid() == 0;
+                        },
+                    .verify =
+                        [noSeedYet](const fs::path&, const std::string& output) {
+                          EXPECT_EQ(output.find(noSeedYet), std::string::npos) << output;
+                        }});
+  }
+
+  // A signal that comes the moment a temporary file exists finds it in the table already.
+  rows.push_back({.name = "SignalAsTheTemporaryFileIsCreated",
+                  .outcome = killedBy(SIGTERM),
+                  .launch = withFaults({"QELTA_SIGNAL_AT_CREATE=1"},
+                                       {"--force", "--json", "out.json", "data.txt", "report.txt"}),
+                  .verify = [](const fs::path& folder, const std::string&) {
+                    EXPECT_FALSE(fs::exists(folder / "out.json"));
+                  }});
+
+  // A report of billions of equivalents is refused at once when the disk cannot take it.
+  rows.push_back({.name = "ReportLargerThanTheFreeRoom",
+                  .outcome = exited(1),
+                  .message =
+                      "qelta3: The report would need about 40.8 GB; the folder of report.txt has "
+                      "3.1 GB free",
+                  .data = alikeTaxa(),
+                  .prepare = noOldReport,
+                  .launch = withFaults({"QELTA_FREE_BYTES=3100000000"},
+                                       {"--no-randomise", "data.txt", "report.txt"})});
+  return rows;
 }
 
 std::vector<FaultRow> faultRows() {
@@ -366,11 +624,19 @@ std::vector<FaultRow> faultRows() {
        .message = kInputEnded},
 
       // A closed output pipe, a file-size limit, a full device: failed writes.
+      // A console that can no longer be written ends the run: no question is answered unseen.
       {.name = "ClosedDialoguePipe",
        .steps = {answer("", "data.txt\nreport.txt\ny\n2\nn"), endInput("")},
-       .outcome = exited(0),
-       .report = ReportAfter::Whole,
+       .outcome = exited(1),
        .launch = [](Launch& launch) { launch.closedOutput = true; }},
+      {.name = "DialoguePipeClosedAtTheMultistateQuestion",
+       .steps =
+           upTo(kAskMultistate) + std::vector<Step>{closeOutput(kAskMultistate), answer("", "2"),
+                                                    answer("", "y"), endInput("")},
+       .outcome = exited(1),
+       .message = "qelta3: Error writing the console (Broken pipe) - run abandoned, no file "
+                  "replaced",
+       .launch = [](Launch& launch) { launch.errorsFile = "errors.txt"; }},
       {.name = "ReportToAClosedPipe",
        .steps = {answer("", "data.txt\n/dev/stdout\ny\n2\nn"), endInput("")},
        .outcome = exited(1),
@@ -523,6 +789,8 @@ std::vector<FaultRow> faultRows() {
                     .outcome = ending.outcome,
                     .launch = [](Launch& launch) { launch.stallAfter = " 500"; }});
   }
+  const std::vector<FaultRow> attacks = outputAttackRows();
+  rows.insert(rows.end(), attacks.begin(), attacks.end());
   return rows;
 }
 
@@ -588,6 +856,7 @@ TEST_P(FaultTableTest, EndsAsExpectedAndLosesNothing) {
   }
   EXPECT_FALSE(fs::exists(dir.path() / "nowhere"));
   EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
+  if (row.verify) row.verify(dir.path(), run.output());
 }
 
 TEST(FaultTable, AFifoWithAReaderGetsTheWholeReport) {
@@ -675,6 +944,40 @@ TEST(FaultTable, TwoRunsWritingOneReportLeaveOneOfTheirReportsWhole) {
     EXPECT_TRUE(report == alone[0] || report == alone[1]) << report;
     EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
   }
+}
+
+TEST(FaultTable, SixteenRunsWithoutForceOnOneNameLeaveOneReportAndReplaceNothing) {
+  TempDir dir;
+  writeFile(dir.path() / "data.txt", kData);
+  Launch alone{dir.path()};
+  alone.arguments = {"--seed", "1", "data.txt", "report.txt"};
+  ProgramRun reference(alone);
+  ASSERT_EQ(reference.finish(), exited(0)) << reference.output();
+  const std::string expected = afterTheFirstLine(TempDir::read(dir.file("report.txt")));
+  fs::remove(dir.file("report.txt"));
+  std::vector<std::unique_ptr<ProgramRun>> runs;
+  for (int i = 0; i < 16; ++i) {
+    Launch launch{dir.path()};
+    launch.arguments = {"--seed", "1", "data.txt", "report.txt"};
+    runs.push_back(std::make_unique<ProgramRun>(launch));
+  }
+  int completed = 0;
+  for (const auto& run : runs) {
+    const Outcome outcome = run->finish();
+    if (outcome == exited(0)) {
+      ++completed;
+      continue;
+    }
+    EXPECT_EQ(outcome, exited(2)) << run->output();
+    EXPECT_NE(run->output().find("qelta3: File report.txt already exists (--force replaces it)"),
+              std::string::npos)
+        << run->output();
+  }
+  EXPECT_EQ(completed, 1);
+  const std::string report = TempDir::read(dir.file("report.txt"));
+  EXPECT_TRUE(report.starts_with(kHeader)) << report;
+  EXPECT_EQ(afterTheFirstLine(report), expected);
+  EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTableTest, ::testing::ValuesIn(faultRows()),

@@ -8,12 +8,19 @@
 //                             at a known point of a run however fast the run goes.
 //   QELTA_FAIL_FSYNC=1        every fsync fails with an I/O error, as a disk that took the
 //                             bytes and could not store them.
+//   QELTA_FREE_BYTES=N        every file system tells N bytes free.
+//   QELTA_SIGNAL_AT_CREATE=1  SIGTERM comes the moment an openat has created a temporary
+//                             output file (".qelta3-..."), before the program goes on.
 // Everything else goes through untouched.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,4 +97,65 @@ extern "C" int fsync(int fd) {
     return -1;
   }
   return sync(fd);
+}
+
+// QELTA_FREE_BYTES=N: every file system tells N bytes free, as a small or nearly full disk
+// would.
+namespace {
+
+template <typename Result>
+int withFreeBytes(int result, Result* space) {
+  static const long long freeBytes = [] {
+    const char* value = std::getenv("QELTA_FREE_BYTES");
+    return value != nullptr ? std::atoll(value) : -1LL;
+  }();
+  if (result == 0 && freeBytes >= 0 && space->f_frsize > 0) {
+    space->f_bavail = static_cast<decltype(space->f_bavail)>(
+        static_cast<unsigned long long>(freeBytes) / space->f_frsize);
+  }
+  return result;
+}
+
+}  // namespace
+
+extern "C" int fstatvfs(int fd, struct statvfs* space) {
+  const auto real = next<int (*)(int, struct statvfs*)>("fstatvfs");
+  if (real == nullptr) return -1;
+  return withFreeBytes(real(fd, space), space);
+}
+
+extern "C" int fstatvfs64(int fd, struct statvfs64* space) {
+  const auto real = next<int (*)(int, struct statvfs64*)>("fstatvfs64");
+  if (real == nullptr) return -1;
+  return withFreeBytes(real(fd, space), space);
+}
+
+extern "C" int openat(int folder, const char* name, int flags, ...) {
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0) {
+    va_list rest;
+    va_start(rest, flags);
+    mode = static_cast<mode_t>(va_arg(rest, int));
+    va_end(rest);
+  }
+  const auto real = next<int (*)(int, const char*, int, ...)>("openat");
+  if (real == nullptr) return -1;
+  const int fd = real(folder, name, flags, mode);
+  static const long signalAtCreate = setting("QELTA_SIGNAL_AT_CREATE");
+  if (fd >= 0 && signalAtCreate == 1 && (flags & O_CREAT) != 0 &&
+      std::strncmp(name, ".qelta3-", 8) == 0) {
+    raise(SIGTERM);
+  }
+  return fd;
+}
+
+extern "C" int openat64(int folder, const char* name, int flags, ...) {
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0) {
+    va_list rest;
+    va_start(rest, flags);
+    mode = static_cast<mode_t>(va_arg(rest, int));
+    va_end(rest);
+  }
+  return openat(folder, name, flags, mode);
 }

@@ -70,5 +70,30 @@ TEST_F(CommandLineFormatsTest, LegacyWarningsGoToStandardError) {
             "'Gamma'\n");
 }
 
+TEST_F(CommandLineFormatsTest, LenientReadsSlipsAndTellsThemOnStandardError) {
+  const std::string file =
+      "#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=2 NCHAR=3; FORMAT SYMBOLS=\"01\" GAP=*;\n"
+      "MATRIX\nA 0-2\nB 1*0\n;\nEND;\n";
+  std::string errors;
+  EXPECT_EQ(run(file, {"--quiet", "--no-randomise"}, errors), kExitUsage);
+  EXPECT_EQ(errors,
+            "qelta3: Error in Input file data.txt - taxon 1 (A), character 2, line 4: '-' is not "
+            "declared (SYMBOLS \"01\", MISSING '?', GAP '*'); --lenient reads it\n");
+  EXPECT_EQ(run(file, {"--quiet", "--no-randomise", "--lenient"}, errors), kExitCompleted);
+  EXPECT_EQ(errors,
+            "qelta3: Warning: '-' is not the GAP '*'; read as a gap (--lenient)\n"
+            "qelta3: Warning: '2' is not in SYMBOLS \"01\"; read as a state (--lenient)\n");
+  EXPECT_EQ(listing(), "  1. 0-2\r\n  2. 1-0\r\n");
+}
+
+TEST_F(CommandLineFormatsTest, MixedWithoutADeclarationWarnsOnStandardError) {
+  std::string errors;
+  EXPECT_EQ(
+      run("xread 2 2 A 02 B 21 ;", {"--quiet", "--no-randomise", "--treatment", "mixed"}, errors),
+      kExitCompleted);
+  EXPECT_EQ(errors,
+            "qelta3: Warning: the file declares no ordering; every character is unordered\n");
+}
+
 }  // namespace
 }  // namespace qelta

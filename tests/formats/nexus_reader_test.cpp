@@ -238,6 +238,71 @@ TEST_F(NexusTest, AMatchedCellTheFirstTaxonNeverGetsIsRefused) {
             "taxon 1 (Alpha) has 2 of 3 characters where the matrix ends at line 7");
 }
 
+struct SlipCase {
+  const char* name;
+  std::string format;
+  std::string rows;
+  std::string alphabet;
+  std::string cells;
+  std::vector<std::string> warnings;
+};
+
+class SlipTest : public NexusTest, public ::testing::WithParamInterface<SlipCase> {};
+
+TEST_P(SlipTest, IsReadWithLenientAndRefusedWithout) {
+  const SlipCase& test = GetParam();
+  const std::string file = "#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=2 NCHAR=4;\n" + test.format +
+                           "\nMATRIX\n" + test.rows + ";\nEND;\n";
+  const auto refusal = check(file);
+  ASSERT_TRUE(refusal.has_value());
+  EXPECT_TRUE(refusal->ends_with("; --lenient reads it")) << *refusal;
+  ReadOptions lenient;
+  lenient.lenient = true;
+  const auto& c = accepted(file, lenient);
+  EXPECT_EQ(c.description.alphabet, test.alphabet);
+  EXPECT_EQ(rows(c), test.cells);
+  EXPECT_EQ(c.description.warnings, test.warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SlipTest,
+    ::testing::Values(
+        SlipCase{"HyphenWhereGapIsAnother",
+                 "FORMAT GAP=~;",
+                 "A 0-1~\nB -1-0\n",
+                 "0123456789",
+                 "0-1-\n-1-0\n",
+                 {"Warning: '-' is not the GAP '~'; read as a gap (--lenient)"}},
+        SlipCase{"DigitMissingFromSymbols",
+                 "FORMAT SYMBOLS=\"012349\";",
+                 "A 0159\nB (45)5?0\n",
+                 "0123459",
+                 "0159\n(45)5?0\n",
+                 {"Warning: '5' is not in SYMBOLS \"012349\"; read as a state (--lenient)"}},
+        SlipCase{"StatesAddedAfterASetWasRead",
+                 "FORMAT SYMBOLS=\"02\";",
+                 "A (02)1B{12}\nB 0(02)1B\n",
+                 "012B",
+                 "(02)1B{12}\n0(02)1B\n",
+                 {"Warning: '1' is not in SYMBOLS \"02\"; read as a state (--lenient)",
+                  "Warning: 'B' is not in SYMBOLS \"02\"; read as a state (--lenient)"}}),
+    testing::CaseName());
+
+TEST_F(NexusTest, LenientReadsNoOtherFault) {
+  ReadOptions lenient;
+  lenient.lenient = true;
+  // A long row that runs into the next name is no slip of declaration.
+  EXPECT_EQ(check("#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=2 NCHAR=2;\nMATRIX\nA 011\nBeta 01\n;"
+                  "\nEND;\n",
+                  lenient),
+            "taxon 2 (1), character 1, line 5: 'B' is not declared (states \"0123456789\" as no "
+            "SYMBOLS are given, MISSING '?', no GAP); taxon 1 (A) may have more than 2 states");
+  EXPECT_EQ(
+      check("#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=1 NCHAR=2;\nMATRIX\nA 0#\n;\nEND;\n", lenient),
+      "taxon 1 (A), character 2, line 4: '#' is not declared (states \"0123456789\" as no "
+      "SYMBOLS are given, MISSING '?', no GAP)");
+}
+
 TEST_F(NexusTest, CanTurnGapsAndPolymorphismsIntoMissing) {
   const std::string file =
       "#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=2 NCHAR=4; FORMAT GAP=-;\n"

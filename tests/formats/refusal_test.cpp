@@ -52,10 +52,10 @@ const std::vector<RefusalCase> kRefusals = {
      "the matrix holds more than 3 taxa: 'Delta' at line 9"},
     {"NexusUndeclaredState", nexus("FORMAT SYMBOLS=\"01\";", "Alpha 0101\nBeta 0021\nGamma 1100\n"),
      "taxon 2 (Beta), character 3, line 7: '2' is not declared (SYMBOLS \"01\", MISSING '?', no "
-     "GAP)"},
+     "GAP); --lenient reads it"},
     {"NexusGapOtherThanDeclared", nexus("FORMAT GAP=~;", "Alpha 0101\nBeta 00-1\nGamma 1100\n"),
      "taxon 2 (Beta), character 3, line 7: '-' is not declared (states \"0123456789\" as no "
-     "SYMBOLS are given, MISSING '?', GAP '~')"},
+     "SYMBOLS are given, MISSING '?', GAP '~'); --lenient reads it"},
     {"NexusBadSymbolInPolymorphism", nexus("", "Alpha 0101\nBeta 0(0?)11\nGamma 1100\n"),
      "taxon 2 (Beta), character 2, line 7: '?' inside a polymorphism is not a state (states "
      "\"0123456789\" as no SYMBOLS are given, MISSING '?', no GAP)"},

@@ -91,6 +91,71 @@ TEST(RecodingTest, OneCharacter) {
   }
 }
 
+// Ordered characters are judged by their thresholds: uninformative exactly when every
+// threshold has at most one taxon on one of its sides. Gaps, when they count as a state, are
+// one more state outside the order.
+TEST(RecodingTest, OrderedThresholdsAndGapsAsAState) {
+  const struct {
+    const char* note;
+    const char* before;
+    CharacterType type;
+    bool gapsAsState;
+    const char* after;
+    const char* report;
+  } cases[] = {
+      {"one shared state, the two taxa above it grouped save a step", "00012", kOrdered, false,
+       "00011", " Recoded T5 C12 -> 1\r\n"},
+      {"the same unordered stays uninformative", "00012", kUnordered, false, "?????",
+       " Character 12 is parsimony uninformative\r\n"},
+      {"one taxon on one side of each threshold", "01112", kOrdered, false, "?????",
+       " Character 12 is parsimony uninformative\r\n"},
+      {"two states each held once at both ends", "011223", kOrdered, false, "111222",
+       " Recoded T1 C12 -> 1\r\n Recoded T6 C12 -> 2\r\n"},
+      {"every state held once", "0123", kOrdered, false, "1122",
+       " Recoded T1 C12 -> 1\r\n Recoded T4 C12 -> 2\r\n"},
+      {"renumbered before the ends merge", "2224?5", kOrdered, false, "0001?1",
+       " Recoded T6 C12 -> 1\r\n"},
+      {"the second character of the five taxa", "10020", kOrdered, false, "10010",
+       " Recoded T4 C12 -> 1\r\n"},
+      {"two shared states, ordered", "0011", kOrdered, false, "0011", ""},
+      {"a gap as a symbol counts for nothing", "00-1-0", kUnordered, false, "??????",
+       " Character 12 is parsimony uninformative\r\n"},
+      {"a gap as a state is shared with another taxon", "00-1-0", kUnordered, true, "00-?-0",
+       " Recoded T4 C12 -> ?\r\n"},
+      {"a gap held once is an autapomorphy", "0011-", kUnordered, true, "0011?",
+       " Recoded T5 C12 -> ?\r\n"},
+      {"unspecified with gaps as a state", "00-1-0", kUnspecified, true, "00-1-0", ""},
+      {"ordered with a shared gap and a shared state keeps its cells", "00-1-0", kOrdered, true,
+       "00-1-0", ""},
+      {"ordered, no state shared and a gap", "0123-", kOrdered, true, "?????",
+       " Character 12 is parsimony uninformative\r\n"},
+      {"ordered, only the gap shared", "--012", kOrdered, true, "?????",
+       " Character 12 is parsimony uninformative\r\n"},
+      {"ordered, one shared state, a lone gap, an informative threshold", "0012-", kOrdered, true,
+       "0012-", ""},
+      {"ordered, one shared state, a lone gap, no informative threshold", "0001-", kOrdered, true,
+       "?????", " Character 12 is parsimony uninformative\r\n"},
+      {"ordered, a lone gap and a state two steps from the shared one", "002-", kOrdered, true,
+       "001-", ""},
+      {"ordered, renumbered around a gap", "33-55-", kOrdered, true, "00-11-", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    const std::vector<Column> columns(kCharacters, Column{c.before, c.type});
+    RecodeFixture fixture(columns);
+    AnalysisContext& context = fixture.context();
+    context.readOptions.gapsAsState = c.gapsAsState;
+    recodeCharacter(context, kCaseCharacter);
+    EXPECT_EQ(fixture.column(kCaseCharacter), c.after);
+    EXPECT_EQ(fixture.report(), c.report);
+    // The pass over every character tallies the columns its own way and must agree.
+    RecodeFixture whole(columns);
+    whole.context().readOptions.gapsAsState = c.gapsAsState;
+    recodeCharacters(whole.context());
+    EXPECT_EQ(whole.column(kCaseCharacter), c.after);
+  }
+}
+
 TEST(RecodingTest, WholeMatrixReportsInCharacterThenTaxonOrder) {
   RecodeFixture fixture({
       {"001112", kOrdered},      // "2" held once: T6
