@@ -178,8 +178,8 @@ std::vector<CommandLineOption> buildTable() {
       {{"--threads"},
        "N",
        G::Analysis,
-       "Worker threads of the randomisation test, 1 to " + std::to_string(kMaxThreads) +
-           "; the report is the same with any number",
+       "Worker threads of the tables of equivalents and the randomisation test, 1 to " +
+           std::to_string(kMaxThreads) + "; the report is the same with any number",
        "every core",
        wholeNumber(1, kMaxThreads,
                    [](O& o, std::uint64_t n) { o.threads = static_cast<unsigned>(n); })},
@@ -335,7 +335,7 @@ std::string checkTogether(ParsedCommandLine& parsed, const Given& given) {
   }
   if (namesPicture(options.plotFileName)) return "--plot writes SVG; name the file .svg";
   if (noRandomise) {
-    for (const char* name : {"--seed", "--replicates", "--threads"}) {
+    for (const char* name : {"--seed", "--replicates"}) {
       if (spelling(given, name)) {
         parsed.warnings.push_back(std::string(name) + " has no effect with " + *noRandomise);
       }

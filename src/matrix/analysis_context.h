@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,8 @@
 #include "report/report_file.h"
 
 namespace qelta {
+
+class StartedRandomisation;
 
 // The answer to the randomisation question before it is asked (or when it is not).
 inline constexpr char kNoAnswer = '\0';
@@ -53,8 +56,10 @@ struct AnalysisContext {
   // The randomisation test: its settings, and its outcome once it has run.
   std::uint32_t replicates = kDefaultReplicates;
   std::optional<std::uint64_t> seed;  // unset: taken from the clock
-  unsigned threads = 0;               // 0: every core of the machine
+  unsigned threads = 0;               // 0: every core the process may use
   std::optional<RandomisationResult> randomisation;
+  // The test when it was started early, running beside the other phases until it is reported.
+  std::shared_ptr<StartedRandomisation> startedRandomisation;
 
   // How the run was made, for its report and JSON.
   RunFacts run;
