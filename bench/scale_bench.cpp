@@ -156,7 +156,13 @@ void SameNodeWorstCase1000x2000(benchmark::State& state) {
 
 BENCHMARK(WholeRun1000x10000WithoutTest)->Unit(benchmark::kMillisecond);
 BENCHMARK(WholeRun1000x10000WithTest)->Unit(benchmark::kMillisecond);
-BENCHMARK(Randomisation500x5000)->Arg(1)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Randomisation500x5000)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(SameNodeWorstCase1000x2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -56,6 +56,8 @@ int runPhases(AnalysisContext& context, RunEntry& entry) {
   if (context.originalCensus.totalMissing > 0 && !entry.answerRandomisationQuestion(context)) {
     return kExitAbandoned;
   }
+  // The test needs only the census: it runs beside the tables and is reported in its turn.
+  if (context.randomisationAnswer == 'y') startRandomisationTest(context);
   report.endLine();
   reportMissingDispersion(context);
   if (const std::string why = reportRoomShortfall(context, context.originalCensus); !why.empty()) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "equivalence/parallel_rows.h"
 #include "matrix/analysis_context.h"
 #include "platform/cores.h"
+#include "report/number_format.h"
 #include "report/report_file.h"
 
 namespace qelta {
@@ -28,15 +30,20 @@ constexpr std::string_view kContinuationIndent = "                  ";
 // continuation line 12.
 constexpr int kItemsPerLine = 12;
 
-void writeRowPrefix(ReportFile& report, int taxon, std::uint32_t missing, int characterCount) {
-  report.field(static_cast<std::uint64_t>(taxon), 2).text(" ");
+// The rows are formatted into text of their own, so that the workers that classify them can
+// format them too; the report only appends the text.
+void formatRowPrefix(std::string& out, int taxon, std::uint32_t missing, int characterCount) {
+  appendField(out, static_cast<std::uint64_t>(taxon), 2);
+  out += ' ';
   // A matrix without characters has no share to give; the helper writes a zero denominator as
   // zero rather than dividing.
-  report.fixed(100U * std::uint64_t{missing}, static_cast<std::uint64_t>(characterCount), 6, 2);
-  report.text("% (").integer(missing).text(")");
-  if (missing < 10) report.text(" ");
-  if (missing < 100 && characterCount > 99) report.text(" ");
-  report.text(" : ");
+  appendFixed(out, 100U * std::uint64_t{missing}, static_cast<std::uint64_t>(characterCount), 6, 2);
+  out += "% (";
+  appendInteger(out, missing);
+  out += ')';
+  if (missing < 10) out += ' ';
+  if (missing < 100 && characterCount > 99) out += ' ';
+  out += " : ";
 }
 
 char classLetter(EquivalenceClass equivalenceClass) {
@@ -57,14 +64,12 @@ char classLetter(EquivalenceClass equivalenceClass) {
 }
 
 // The class letter, then "*" before "!", then the blank that ends the item.
-void writeItem(ReportFile& report, const EquivalentEntry& entry) {
-  char item[4];
-  std::size_t length = 0;
-  item[length++] = entry.equivalenceClass;
-  if (entry.sameNode) item[length++] = '*';
-  if (entry.noInformativeData) item[length++] = '!';
-  item[length++] = ' ';
-  report.integer(entry.taxon).text(std::string_view(item, length));
+void formatItem(std::string& out, const EquivalentEntry& entry) {
+  appendInteger(out, entry.taxon);
+  out += entry.equivalenceClass;
+  if (entry.sameNode) out += '*';
+  if (entry.noInformativeData) out += '!';
+  out += ' ';
 }
 
 void writeTableHead(ReportFile& report) {
@@ -81,18 +86,19 @@ void writeTableEnd(ReportFile& report) {
   report.endLine();
 }
 
-void writeRow(ReportFile& report, const EquivalenceRow& row, int characterCount) {
-  writeRowPrefix(report, row.taxon, row.missing, characterCount);
+void formatRow(std::string& out, const EquivalenceRow& row, int characterCount) {
+  formatRowPrefix(out, row.taxon, row.missing, characterCount);
   int itemCounter = 0;
   for (const EquivalentEntry& entry : row.equivalents) {
     if (++itemCounter == kItemsPerLine) {
-      report.endLine().text(kContinuationIndent);
+      out += kReportLineEnd;
+      out += kContinuationIndent;
       itemCounter = 0;
     }
-    writeItem(report, entry);
+    formatItem(out, entry);
   }
-  if (row.equivalents.empty()) report.text("None");
-  report.endLine();
+  if (row.equivalents.empty()) out += "None";
+  out += kReportLineEnd;
 }
 
 // Row i of the table: every j against index taxon i, in the order of j.
@@ -122,18 +128,21 @@ unsigned tableThreads(const AnalysisContext& context) {
   return usableCores();
 }
 
-// The rows of the table made on the cores the run may use, handed to `take` in order.
-void classifyRows(const AnalysisContext& context, const MissingCensus& rowCensus,
+// The rows of the table made on the cores the run may use, with their text when `withText`,
+// handed to `take` in order.
+void classifyRows(const AnalysisContext& context, const MissingCensus& rowCensus, bool withText,
                   const TakeRow& take) {
-  const PairEngine engine(context);
   const unsigned threads =
       std::min<unsigned>(tableThreads(context), std::max<unsigned>(context.taxonCount, 1));
+  const PairEngine engine(context, threads);
   std::vector<PairEngine::RowWork> works(threads);
   std::vector<std::vector<PairEngine::RowPair>> pairs(threads);
   makeRowsInOrder(
       context.taxonCount, threads,
-      [&](int i, unsigned worker, EquivalenceRow& row) {
-        classifyRow(engine, works[worker], pairs[worker], i, rowCensus, row);
+      [&](int i, unsigned worker, MadeRow& made) {
+        classifyRow(engine, works[worker], pairs[worker], i, rowCensus, made.row);
+        made.text.clear();
+        if (withText) formatRow(made.text, made.row, context.characterCount);
       },
       take);
 }
@@ -150,8 +159,9 @@ EquivalenceTable reportEquivalents(AnalysisContext& context, const MissingCensus
   std::size_t kept = 0;
   bool cut = false;
   writeTableHead(report);
-  classifyRows(context, rowCensus, [&](EquivalenceRow& row) {
-    writeRow(report, row, context.characterCount);
+  classifyRows(context, rowCensus, true, [&](MadeRow& made) {
+    report.text(made.text);
+    EquivalenceRow& row = made.row;
     if (cut) return;
     kept += row.equivalents.size();
     if (kept > mostKept) {
@@ -170,13 +180,19 @@ EquivalenceTable tabulateEquivalents(const AnalysisContext& context,
                                      const MissingCensus& rowCensus) {
   EquivalenceTable table;
   table.reserve(context.taxonCount);
-  classifyRows(context, rowCensus, [&](EquivalenceRow& row) { table.push_back(std::move(row)); });
+  classifyRows(context, rowCensus, false,
+               [&](MadeRow& made) { table.push_back(std::move(made.row)); });
   return table;
 }
 
 void writeEquivalenceTable(ReportFile& report, const EquivalenceTable& table, int characterCount) {
   writeTableHead(report);
-  for (const EquivalenceRow& row : table) writeRow(report, row, characterCount);
+  std::string text;
+  for (const EquivalenceRow& row : table) {
+    text.clear();
+    formatRow(text, row, characterCount);
+    report.text(text);
+  }
   writeTableEnd(report);
 }
 
@@ -194,13 +210,14 @@ std::uint64_t estimateEquivalenceTableBytes(const AnalysisContext& context,
   PairEngine::RowWork work;
   std::vector<PairEngine::RowPair> pairs;
   EquivalenceRow row;
+  std::string text;
   std::uint64_t rowBytes = 0;
   for (int k = 0; k < samples; ++k) {
     const int i = 1 + static_cast<int>(std::int64_t{k} * taxa / samples);
     classifyRow(engine, work, pairs, i, rowCensus, row);
-    measured.openInMemory();
-    writeRow(measured, row, context.characterCount);
-    rowBytes += measured.contents().size();
+    text.clear();
+    formatRow(text, row, context.characterCount);
+    rowBytes += text.size();
   }
   return frame + rowBytes * static_cast<std::uint64_t>(taxa) / static_cast<std::uint64_t>(samples);
 }

@@ -2,7 +2,7 @@
 #include "equivalence/parallel_rows.h"
 
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -14,58 +14,69 @@ namespace qelta {
 namespace {
 
 // Finished rows that may wait for the rows before them, per thread.
-constexpr int kSlotsPerThread = 4;
+constexpr int kSlotsPerThread = 8;
 
+// Rows are small work, so the ring is kept with atomics: a thread sleeps only when it has to
+// wait, and is woken through the value it waits on.
 class RowRing {
  public:
   RowRing(int count, unsigned threads)
       : count_(count),
         slots_(static_cast<std::size_t>(kSlotsPerThread) * threads),
-        ready_(slots_.size(), false) {}
+        made_(slots_.size()) {
+    for (std::atomic<int>& made : made_) made.store(0, std::memory_order_relaxed);
+  }
 
   // The next row to make, from 1, once its slot is free; 0 when none is left or work stopped.
   int claim() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (stopped_ || next_ > count_) return 0;
-    const int row = next_++;
-    changed_.wait(lock, [&] { return stopped_ || row - taken_ <= size(); });
-    return stopped_ ? 0 : row;
+    const int row = next_.fetch_add(1, std::memory_order_relaxed);
+    if (row > count_) return 0;
+    for (int taken = taken_.load(std::memory_order_acquire); row - taken > size();
+         taken = taken_.load(std::memory_order_acquire)) {
+      if (stopped_.load(std::memory_order_acquire)) return 0;
+      taken_.wait(taken, std::memory_order_acquire);
+    }
+    return stopped_.load(std::memory_order_acquire) ? 0 : row;
   }
 
-  EquivalenceRow& slot(int row) { return slots_[index(row)]; }
+  MadeRow& slot(int row) { return slots_[index(row)]; }
 
   void finish(int row) {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      ready_[index(row)] = true;
-    }
-    changed_.notify_all();
+    std::atomic<int>& made = made_[index(row)];
+    made.store(row, std::memory_order_release);
+    made.notify_one();
   }
 
   // The next row in order, once made; nullptr when work stopped.
-  EquivalenceRow* waitForNext() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    const int row = taken_ + 1;
-    changed_.wait(lock, [&] { return stopped_ || ready_[index(row)]; });
-    return stopped_ ? nullptr : &slots_[index(row)];
+  MadeRow* waitForNext() {
+    const int row = taken_.load(std::memory_order_relaxed) + 1;
+    std::atomic<int>& made = made_[index(row)];
+    for (int now = made.load(std::memory_order_acquire); now != row;
+         now = made.load(std::memory_order_acquire)) {
+      if (stopped_.load(std::memory_order_acquire)) return nullptr;
+      made.wait(now, std::memory_order_acquire);
+    }
+    return &slots_[index(row)];
   }
 
   void release() {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      ready_[index(taken_ + 1)] = false;
-      ++taken_;
-    }
-    changed_.notify_all();
+    taken_.fetch_add(1, std::memory_order_release);
+    taken_.notify_all();
   }
 
+  // Wakes every waiting thread, each seeing the stop; the first failure is kept.
   void stop(std::exception_ptr failure) {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       if (!failure_) failure_ = failure;
-      stopped_ = true;
     }
-    changed_.notify_all();
+    stopped_.store(true, std::memory_order_release);
+    taken_.fetch_add(size() + 1, std::memory_order_release);
+    taken_.notify_all();
+    for (std::atomic<int>& made : made_) {
+      made.fetch_sub(1, std::memory_order_release);
+      made.notify_all();
+    }
   }
 
   std::exception_ptr failure() {
@@ -78,13 +89,14 @@ class RowRing {
   std::size_t index(int row) const { return static_cast<std::size_t>((row - 1) % size()); }
 
   const int count_;
-  std::vector<EquivalenceRow> slots_;
-  std::vector<bool> ready_;
+  std::vector<MadeRow> slots_;
+  // Per slot, the number of the row made in it (0 before the first).
+  std::vector<std::atomic<int>> made_;
+  std::atomic<int> next_{1};
+  // The rows taken in order so far.
+  std::atomic<int> taken_{0};
+  std::atomic<bool> stopped_{false};
   std::mutex mutex_;
-  std::condition_variable changed_;
-  int next_ = 1;
-  int taken_ = 0;
-  bool stopped_ = false;
   std::exception_ptr failure_;
 };
 
@@ -93,7 +105,7 @@ class RowRing {
 void makeRowsInOrder(int count, unsigned threads, const MakeRow& make, const TakeRow& take) {
   threads = std::max(1U, std::min(threads, static_cast<unsigned>(std::max(count, 1))));
   if (threads == 1) {
-    EquivalenceRow row;
+    MadeRow row;
     for (int i = 1; i <= count; ++i) {
       make(i, 0, row);
       take(row);
@@ -122,7 +134,7 @@ void makeRowsInOrder(int count, unsigned threads, const MakeRow& make, const Tak
     }
   }
   if (workers.empty()) {
-    EquivalenceRow row;
+    MadeRow row;
     for (int i = 1; i <= count; ++i) {
       make(i, 0, row);
       take(row);
@@ -132,7 +144,7 @@ void makeRowsInOrder(int count, unsigned threads, const MakeRow& make, const Tak
 
   std::exception_ptr failure;
   for (int taken = 0; taken < count; ++taken) {
-    EquivalenceRow* row = ring.waitForNext();
+    MadeRow* row = ring.waitForNext();
     if (row == nullptr) break;
     try {
       take(*row);

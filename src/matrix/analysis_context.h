@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "matrix/character_matrix.h"
 #include "matrix/data_file.h"
 #include "matrix/matrix_description.h"
+#include "matrix/reinsertion_record.h"
 #include "matrix/run_facts.h"
 #include "matrix/run_records.h"
 #include "platform/clock.h"
@@ -15,6 +17,8 @@
 #include "report/report_file.h"
 
 namespace qelta {
+
+class StartedRandomisation;
 
 // The answer to the randomisation question before it is asked (or when it is not).
 inline constexpr char kNoAnswer = '\0';
@@ -53,8 +57,12 @@ struct AnalysisContext {
   // The randomisation test: its settings, and its outcome once it has run.
   std::uint32_t replicates = kDefaultReplicates;
   std::optional<std::uint64_t> seed;  // unset: taken from the clock
-  unsigned threads = 0;               // 0: every core of the machine
+  unsigned threads = 0;               // 0: every core the process may use
   std::optional<RandomisationResult> randomisation;
+  // The test when it was started early, running beside the other phases until it is reported.
+  std::shared_ptr<StartedRandomisation> startedRandomisation;
+  // The deleted taxa put back onto the trees found, when the command line asks for it.
+  std::optional<ReinsertionRecord> reinsertion;
 
   // How the run was made, for its report and JSON.
   RunFacts run;

@@ -84,6 +84,16 @@ class ReplicateQueue {
     changed_.notify_one();
   }
 
+  // Every replicate not yet finished is given up: it counts as finished and is not run.
+  void abandon() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      next_.store(total_, std::memory_order_relaxed);
+      for (std::uint32_t r = 0; r < total_; ++r) done_[r] = true;
+    }
+    changed_.notify_all();
+  }
+
   // Waits until replicate `replicate` has finished.
   void waitFor(std::uint32_t replicate) {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -124,6 +134,10 @@ IndexResult indexResult(std::uint64_t observedSum, std::uint32_t missing, std::u
   index.expectedNumerator = mates * others;
   index.expectedDenominator = cells == 0 ? 0 : cells - 1;
   return index;
+}
+
+bool cancelled(const RandomisationSetup& setup) {
+  return setup.cancelled != nullptr && setup.cancelled->load(std::memory_order_relaxed);
 }
 
 std::uint32_t countReaching(const std::vector<std::uint64_t>& sums, std::uint64_t observed) {
@@ -326,6 +340,7 @@ RandomisationResult randomise(const RandomisationSetup& setup, const ReplicatePr
   if (threads <= 1) {
     PlacementWorkspace workspace;
     for (std::uint32_t r = 1; r <= replicates; ++r) {
+      if (cancelled(setup)) break;
       record(r, replicateSums(setup, r, workspace));
       if (progress) progress(r);
     }
@@ -336,6 +351,10 @@ RandomisationResult randomise(const RandomisationSetup& setup, const ReplicatePr
     workers.reserve(threads);
     const auto work = [&](PlacementWorkspace& workspace) {
       for (std::uint32_t r = queue.take(); r != 0; r = queue.take()) {
+        if (cancelled(setup)) {
+          queue.abandon();
+          break;
+        }
         record(r, replicateSums(setup, r, workspace));
         queue.finish(r);
       }
@@ -392,6 +411,12 @@ void writeRandomisationResults(ReportFile& report, const RandomisationResult& re
 }
 
 void runRandomisationTest(AnalysisContext& context, const ReplicateProgress& progress) {
+  if (context.startedRandomisation) {
+    const std::shared_ptr<StartedRandomisation> started = std::move(context.startedRandomisation);
+    context.randomisation = started->finish(progress);
+    writeRandomisationResults(context.reportFile, *context.randomisation);
+    return;
+  }
   RandomisationSetup setup;
   setup.taxonCount = context.taxonCount;
   setup.characterCount = context.characterCount;
@@ -404,6 +429,76 @@ void runRandomisationTest(AnalysisContext& context, const ReplicateProgress& pro
                                        setup.missing, setup.replicates);
   context.randomisation = randomise(setup, progress);
   writeRandomisationResults(context.reportFile, *context.randomisation);
+}
+
+StartedRandomisation::StartedRandomisation(const RandomisationSetup& setup) : setup_(setup) {
+  setup_.cancelled = &cancelled_;
+  thread_ = std::thread([this] {
+    RandomisationResult result;
+    std::exception_ptr failure;
+    try {
+      result = randomise(setup_, [this](std::uint32_t finished) {
+        {
+          const std::lock_guard<std::mutex> lock(mutex_);
+          finished_ = finished;
+        }
+        changed_.notify_all();
+      });
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      result_ = std::move(result);
+      failure_ = failure;
+      done_ = true;
+    }
+    changed_.notify_all();
+  });
+}
+
+StartedRandomisation::~StartedRandomisation() {
+  cancelled_.store(true, std::memory_order_relaxed);
+  if (thread_.joinable()) thread_.join();
+}
+
+RandomisationResult StartedRandomisation::finish(const ReplicateProgress& progress) {
+  std::uint32_t told = 0;
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return done_ || finished_ > told; });
+    const std::uint32_t finished = finished_;
+    const bool done = done_;
+    lock.unlock();
+    for (; told < finished; ++told) {
+      if (progress) progress(told + 1);
+    }
+    lock.lock();
+    if (done && told == finished_) break;
+  }
+  lock.unlock();
+  thread_.join();
+  if (failure_) std::rethrow_exception(failure_);
+  return std::move(result_);
+}
+
+void startRandomisationTest(AnalysisContext& context) {
+  const MissingCensus& census = context.originalCensus;
+  RandomisationSetup setup;
+  setup.taxonCount = context.taxonCount;
+  setup.characterCount = context.characterCount;
+  setup.missing = census.totalMissing;
+  setup.observed = concentrationSums(census.missingPerTaxon, census.missingPerCharacter,
+                                     context.taxonCount, context.characterCount);
+  setup.replicates = std::clamp(context.replicates, 1U, kMaxReplicates);
+  setup.seed = context.seed ? *context.seed : context.clock.seed();
+  setup.threads = randomisationThreads(context.threads, setup.taxonCount, setup.characterCount,
+                                       setup.missing, setup.replicates);
+  try {
+    context.startedRandomisation = std::make_shared<StartedRandomisation>(setup);
+  } catch (const std::system_error&) {
+    context.startedRandomisation.reset();  // no thread to be had: the test runs in its turn
+  }
 }
 
 }  // namespace qelta

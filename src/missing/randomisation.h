@@ -3,8 +3,13 @@
 // the cells, each drawn from its own stream of the run seed, on as many threads as asked.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "matrix/run_records.h"
@@ -69,6 +74,8 @@ struct RandomisationSetup {
   std::uint32_t replicates = kDefaultReplicates;
   std::uint64_t seed = 0;
   unsigned threads = 1;
+  // When set and true, no further replicate is started; the result is then of no use.
+  const std::atomic<bool>* cancelled = nullptr;
 };
 
 // Runs the replicates of `setup`, replicate r on stream r of the seed, and gathers the result:
@@ -83,6 +90,38 @@ void writeRandomisationResults(ReportFile& report, const RandomisationResult& re
 // placements of as many "?", seeded by context.seed or else by the clock, on context.threads
 // threads; fills context.randomisation and writes the block to the report. The matrix is left
 // as it is.
+// When the test was started early (startRandomisationTest), it waits for that test instead,
+// telling its progress as it goes.
 void runRandomisationTest(AnalysisContext& context, const ReplicateProgress& progress);
+
+// A test running on threads of its own while the run goes on. Destroyed before it has
+// finished, it stops its replicates and waits for them.
+class StartedRandomisation {
+ public:
+  explicit StartedRandomisation(const RandomisationSetup& setup);
+  ~StartedRandomisation();
+  StartedRandomisation(const StartedRandomisation&) = delete;
+  StartedRandomisation& operator=(const StartedRandomisation&) = delete;
+
+  // Tells `progress` of every replicate in order as it finishes, then gives the result.
+  RandomisationResult finish(const ReplicateProgress& progress);
+
+ private:
+  RandomisationSetup setup_;
+  std::atomic<bool> cancelled_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::uint32_t finished_ = 0;
+  bool done_ = false;
+  RandomisationResult result_;
+  std::exception_ptr failure_;
+  std::thread thread_;
+};
+
+// Starts the test as soon as the census of the matrix as read is taken: it needs only the
+// counts of "?", so it runs beside the tables and the recoding. The observed indices come from
+// the census's counts, as the run's own do. Leaves the test to runRandomisationTest when no
+// thread can be had.
+void startRandomisationTest(AnalysisContext& context);
 
 }  // namespace qelta

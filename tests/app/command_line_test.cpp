@@ -173,8 +173,8 @@ TEST(CommandLineTest, TellsOfOptionsThatChangeNothing) {
       {{"--no-randomise", "--seed", "3", "--replicates", "50", "d.txt", "r.txt"},
        {"--seed has no effect with --no-randomise",
         "--replicates has no effect with --no-randomise"}},
-      {{"--threads", "2", "--no-randomize", "d.txt", "r.txt"},
-       {"--threads has no effect with --no-randomize"}},
+      // The threads make the tables of equivalents too.
+      {{"--threads", "2", "--no-randomize", "d.txt", "r.txt"}, {}},
       {{"--seed", "3", "--replicates", "50", "--threads", "2", "d.txt", "r.txt"}, {}},
   };
   for (const auto& c : cases) {

@@ -10,7 +10,8 @@ namespace qelta {
 namespace {
 
 // Each row's taxon is its number, and its length varies so that rows finish out of order.
-void makeRow(int row, EquivalenceRow& out) {
+void makeRow(int row, MadeRow& made) {
+  EquivalenceRow& out = made.row;
   out.taxon = static_cast<std::uint16_t>(row);
   out.equivalents.assign(static_cast<std::size_t>((row * 37) % 101), EquivalentEntry{});
 }
@@ -20,10 +21,11 @@ TEST(ParallelRowsTest, RowsAreTakenInTheirOrderOnAnyNumberOfThreads) {
     SCOPED_TRACE(threads);
     std::vector<int> taken;
     makeRowsInOrder(
-        500, threads, [](int row, unsigned, EquivalenceRow& out) { makeRow(row, out); },
-        [&](EquivalenceRow& row) {
-          EXPECT_EQ(row.equivalents.size(), static_cast<std::size_t>((row.taxon * 37) % 101));
-          taken.push_back(row.taxon);
+        500, threads, [](int row, unsigned, MadeRow& out) { makeRow(row, out); },
+        [&](MadeRow& row) {
+          EXPECT_EQ(row.row.equivalents.size(),
+                    static_cast<std::size_t>((row.row.taxon * 37) % 101));
+          taken.push_back(row.row.taxon);
         });
     ASSERT_EQ(taken.size(), 500u);
     for (int i = 0; i < 500; ++i) EXPECT_EQ(taken[static_cast<std::size_t>(i)], i + 1);
@@ -33,7 +35,7 @@ TEST(ParallelRowsTest, RowsAreTakenInTheirOrderOnAnyNumberOfThreads) {
 TEST(ParallelRowsTest, NoRowsMakeNothing) {
   int calls = 0;
   makeRowsInOrder(
-      0, 4, [&](int, unsigned, EquivalenceRow&) { ++calls; }, [&](EquivalenceRow&) { ++calls; });
+      0, 4, [&](int, unsigned, MadeRow&) { ++calls; }, [&](MadeRow&) { ++calls; });
   EXPECT_EQ(calls, 0);
 }
 
@@ -42,19 +44,18 @@ TEST(ParallelRowsTest, AFailureReachesTheCaller) {
   for (const unsigned threads : {1U, 4U}) {
     EXPECT_THROW(makeRowsInOrder(
                      300, threads,
-                     [](int row, unsigned, EquivalenceRow& out) {
+                     [](int row, unsigned, MadeRow& out) {
                        if (row == 120) throw std::runtime_error("row");
                        makeRow(row, out);
                      },
-                     [](EquivalenceRow&) {}),
+                     [](MadeRow&) {}),
                  std::runtime_error);
-    EXPECT_THROW(
-        makeRowsInOrder(
-            300, threads, [](int row, unsigned, EquivalenceRow& out) { makeRow(row, out); },
-            [](EquivalenceRow& row) {
-              if (row.taxon == 77) throw std::runtime_error("take");
-            }),
-        std::runtime_error);
+    EXPECT_THROW(makeRowsInOrder(
+                     300, threads, [](int row, unsigned, MadeRow& out) { makeRow(row, out); },
+                     [](MadeRow& row) {
+                       if (row.row.taxon == 77) throw std::runtime_error("take");
+                     }),
+                 std::runtime_error);
   }
 }
 

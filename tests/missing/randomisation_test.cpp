@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "matrix/analysis_context.h"
+#include "missing/census.h"
+#include "platform/cores.h"
 #include "support/context_fixture.h"
 
 namespace qelta {
@@ -348,6 +350,38 @@ TEST(RandomisationTest, TheSameSeedGivesTheSameResultsOnAnyNumberOfThreads) {
   }
 }
 
+// A test started as soon as the census is known gives the report and the progress of the test
+// run in its turn, with the same seed, on any number of threads.
+TEST(RandomisationTest, ATestStartedEarlyGivesTheSameResultsAndProgress) {
+  const std::vector<std::string> rows = scattered(30, 40, 300, 78);
+  Tested inTurn(rows, 1);
+  inTurn.context->seed = kSeed;
+  const std::string report = inTurn.run();
+  for (const unsigned threads : {1U, 4U}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    Tested early(rows, threads);
+    early.context->seed = kSeed;
+    takeOriginalCensus(*early.context);
+    startRandomisationTest(*early.context);
+    ASSERT_TRUE(early.context->startedRandomisation);
+    EXPECT_EQ(early.run(), report);
+    EXPECT_FALSE(early.context->startedRandomisation);
+    EXPECT_EQ(early.context->randomisation->matrixSums, inTurn.context->randomisation->matrixSums);
+    EXPECT_EQ(early.progress, inTurn.progress);
+  }
+}
+
+// A run that ends before its test is reported stops the test's replicates.
+TEST(RandomisationTest, ATestStartedEarlyAndNeverReportedStops) {
+  for (const unsigned threads : {1U, 4U}) {
+    Tested early(scattered(30, 40, 300, 79), threads);
+    early.context->replicates = kMaxReplicates;
+    takeOriginalCensus(*early.context);
+    startRandomisationTest(*early.context);
+    EXPECT_TRUE(early.context->startedRandomisation);
+  }
+}
+
 TEST(RandomisationTest, AProgressThatThrowsCancelsTheTestOnAnyNumberOfThreads) {
   struct Cancelled {};
   RandomisationSetup setup;
@@ -426,7 +460,7 @@ TEST(RandomisationTest, ThreadsAsAskedOrEveryCoreForWorkWorthIt) {
     std::uint32_t replicates;
     unsigned threads;
   };
-  const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+  const unsigned cores = usableCores();
   const ThreadsCase cases[] = {
       {1, 500, 5000, 1000000, 999, 1},
       {8, 500, 5000, 1000000, 999, 8},
