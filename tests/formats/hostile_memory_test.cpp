@@ -1,6 +1,6 @@
 // Hostile data files of about 200 KB, each read by the built program in a child of its own: the
-// peak memory (and, outside the sanitizers, the processor time) of the child stays bounded
-// whether the file is read or refused.
+// peak memory and the processor time of the child stay bounded whether the file is read or
+// refused (measured outside the sanitizers).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -102,8 +102,10 @@ TEST_P(HostileMemoryTest, StaysWithinItsBounds) {
   ASSERT_EQ(wait4(child, &status, 0, &usage), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 2) << read("errors.txt");
-  EXPECT_LT(usage.ru_maxrss, GetParam().maxKilobytes) << read("errors.txt");
+  // The sanitizers' own memory and slowness are no measure of the program's: the bounds hold
+  // for the program as built for use.
 #if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(usage.ru_maxrss, GetParam().maxKilobytes) << read("errors.txt");
   const double seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   EXPECT_LT(seconds, kMaxSeconds);
