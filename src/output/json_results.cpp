@@ -143,6 +143,31 @@ Json randomisation(const std::optional<RandomisationResult>& result) {
               {"character", index(result->character, result->replicates)}};
 }
 
+Json reinsertion(const std::optional<ReinsertionRecord>& record,
+                 const std::vector<std::string>& names) {
+  if (!record) return nullptr;
+  Json placements = Json::array();
+  for (const TaxonPlacement& placement : record->placements) {
+    placements.push_back({{"tree", placement.tree},
+                          {"taxon", placement.taxon},
+                          {"name", taxonName(names, placement.taxon)},
+                          {"class", std::string(1, placement.equivalenceClass)},
+                          {"retained", placement.retained},
+                          {"positions", placement.positions},
+                          {"placed", placement.placed},
+                          {"reason", placement.placed ? Json(nullptr) : Json(placement.reason)},
+                          {"where", placement.where}});
+  }
+  return Json{{"mode", record->mode},
+              {"trees_in", record->treesIn},
+              {"trees_out", record->treesOut},
+              {"taxa_put_back", record->taxaPutBack},
+              {"taxa_left_out", record->taxaLeftOut},
+              {"max_trees", record->maxTrees},
+              {"stopped_at_max_trees", record->stoppedAtMaxTrees},
+              {"placements", std::move(placements)}};
+}
+
 Json deletions(const TaxonReduction& reduction, const std::vector<std::string>& names) {
   Json records = Json::array();
   for (const TaxonDeletion& deletion : reduction.deletions) {
@@ -250,6 +275,10 @@ std::string renderJsonResults(const AnalysisContext& context, const std::string&
       {"kept", context.run.keptTaxa},
       {"run", runFacts(context)},
   };
+  // Only a run that puts taxa back has the key, so that the JSON of every other run is as it was.
+  if (context.reinsertion) {
+    tail["reinsertion"] = reinsertion(context.reinsertion, description.taxonNames);
+  }
 
   // One member a line, in the order above, with the tables of equivalents between the head
   // and the tail.

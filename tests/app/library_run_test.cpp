@@ -76,6 +76,7 @@ TEST_F(LibraryRunTest, CellsGiveTheResultsOfTheSameDataInAFile) {
   fromFile.dataFileName = "data.nex";
   fromFile.shownName = "m";
   fromFile.seed = 3;
+  fromFile.startedBy = "str_analysis(m)";
   LibraryRequest fromCells = fromFile;
   fromCells.cells = CellTable{{"A", "B c", "C", "D"},
                               3,
@@ -87,6 +88,7 @@ TEST_F(LibraryRunTest, CellsGiveTheResultsOfTheSameDataInAFile) {
   ASSERT_TRUE(file.completed) << file.error;
   ASSERT_TRUE(cells.completed) << cells.error;
   EXPECT_EQ(cells.report, file.report);
+  EXPECT_NE(cells.report.find("\r\nStarted: str_analysis(m)\r\n"), std::string::npos);
   EXPECT_EQ(cells.json, file.json);
   EXPECT_FALSE(fs::exists("cells.nex"));
 }
