@@ -127,6 +127,18 @@ std::vector<CommandLineOption> buildTable() {
        "",
        flag([](ParsedCommandLine& p) { p.options.readOptions.lenient = true; })},
 
+      {{"--trees"},
+       "FILE",
+       G::Input,
+       "The trees found for the reduced matrix, to put the deleted taxa back on: Newick, NEXUS "
+       "TREES or TNT tread, told apart by content",
+       "",
+       [](ParsedCommandLine& p, const std::string& text) -> std::string {
+         if (text.empty() || text == kStandardOutputName) return "a file name expected";
+         p.options.treesFileName = text;
+         return {};
+       }},
+
       {{"--keep"},
        "TAXA",
        G::Analysis,
@@ -145,6 +157,21 @@ std::vector<CommandLineOption> buildTable() {
        },
        {},
        true},
+      {{"--reinsert"},
+       "exact|senior",
+       G::Analysis,
+       "Put each deleted taxon at every position of least extra length, one taxon at a time, "
+       "or in a polytomy with its retained senior",
+       "exact",
+       oneOf({"exact", "senior"},
+             [](O& o, const std::string& w) { o.reinsertBesideSeniors = w == "senior"; })},
+      {{"--max-trees"},
+       "N",
+       G::Analysis,
+       "The most reinserted trees written, 1 to 1000000; past them the output stops",
+       "10000",
+       wholeNumber(1, 1000000,
+                   [](O& o, std::uint64_t n) { o.maxTrees = static_cast<std::uint32_t>(n); })},
       {{"--randomise"},
        "",
        G::Analysis,
@@ -228,6 +255,18 @@ std::vector<CommandLineOption> buildTable() {
        "Write the deleted taxa and the retained taxa that stand for them, tab-separated",
        "",
        fileName(&O::deletionsFileName)},
+      {{"--reinserted"},
+       "FILE",
+       G::Outputs,
+       "Write the trees of --trees with the deleted taxa put back, in the format they came in",
+       "",
+       fileName(&O::reinsertedFileName)},
+      {{"--placements"},
+       "FILE.tsv",
+       G::Outputs,
+       "Write where each deleted taxon went on each tree, tab-separated",
+       "",
+       fileName(&O::placementsFileName)},
 
       {{"--quiet"},
        "",
@@ -318,9 +357,13 @@ std::string checkTogether(ParsedCommandLine& parsed, const Given& given) {
   }
   std::vector<std::string> onStandardOutput;
   const std::pair<const char*, const std::string*> outputs[] = {
-      {"REPORT", &options.reportFileName},         {"--json", &options.jsonFileName},
-      {"--plot", &options.plotFileName},           {"--reduced", &options.reducedFileName},
+      {"REPORT", &options.reportFileName},
+      {"--json", &options.jsonFileName},
+      {"--plot", &options.plotFileName},
+      {"--reduced", &options.reducedFileName},
       {"--deletions", &options.deletionsFileName},
+      {"--reinserted", &options.reinsertedFileName},
+      {"--placements", &options.placementsFileName},
   };
   for (const auto& [name, file] : outputs) {
     if (*file == kStandardOutputName) onStandardOutput.emplace_back(name);
@@ -334,6 +377,15 @@ std::string checkTogether(ParsedCommandLine& parsed, const Given& given) {
     return "--plot and --json cannot be the same file";
   }
   if (namesPicture(options.plotFileName)) return "--plot writes SVG; name the file .svg";
+  const bool reinserts = !options.reinsertedFileName.empty() ||
+                         !options.placementsFileName.empty() || !options.prefix.empty();
+  if (options.treesFileName.empty()) {
+    for (const char* name : {"--reinserted", "--placements", "--reinsert", "--max-trees"}) {
+      if (spelling(given, name)) return std::string(name) + " needs --trees";
+    }
+  } else if (!reinserts) {
+    return "--trees needs --reinserted or --placements to write to";
+  }
   if (noRandomise) {
     for (const char* name : {"--seed", "--replicates"}) {
       if (spelling(given, name)) {

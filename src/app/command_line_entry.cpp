@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/data_file_check.h"
 #include "app/outputs.h"
+#include "app/reinsertion_run.h"
 #include "app/run.h"
 #include "console/break_key.h"
 #include "matrix/analysis_context.h"
@@ -180,7 +181,13 @@ std::optional<int> CommandLineEntry::openFiles(AnalysisContext& context) {
   for (const std::string& warning : context.description.warnings) {
     errors_ << kMessagePrefix << warning << '\n';
   }
-  nameOutputsFromPrefix(options_, context.description.format);
+  if (!options_.treesFileName.empty()) {
+    std::string fault;
+    trees_ = readTreesFile(options_.treesFileName, fault);
+    if (!trees_) return refuse(fault, kExitUsage);
+  }
+  nameOutputsFromPrefix(options_, context.description.format,
+                        trees_ ? std::optional(trees_->format) : std::nullopt);
   context.dataFileName = data;
   RunFacts& run = context.run;
   run.startedByDialogue = false;
@@ -208,9 +215,15 @@ std::optional<int> CommandLineEntry::claimOutputs(AnalysisContext& context) {
   if (isInputFile(context, report)) {
     return refuse("File " + report + " is the input file", kExitUsage);
   }
+  if (trees_ && report != kStandardOutputName && sameFile(report, options_.treesFileName)) {
+    return refuse("File " + report + " is the tree file", kExitUsage);
+  }
   for (auto output = outputs.begin(); output != outputs.end(); ++output) {
     if (isInputFile(context, *output)) {
       return refuse("File " + *output + " is the input file", kExitUsage);
+    }
+    if (trees_ && *output != kStandardOutputName && sameFile(*output, options_.treesFileName)) {
+      return refuse("File " + *output + " is the tree file", kExitUsage);
     }
     if (sameFile(*output, report)) {
       return refuse("File " + *output + " is the report", kExitUsage);
@@ -323,6 +336,16 @@ int CommandLineEntry::finish(AnalysisContext& context) {
     const std::string warning =
         outgroupWarning(reduceRunTaxa(context), context.description.taxonNames);
     if (!warning.empty()) errors_ << kMessagePrefix << warning << '\n';
+  }
+  if (trees_ && !context.equivalenceTablesCut) {
+    ReinsertedTexts texts;
+    const std::string fault = reinsertRunTaxa(context, options_, *trees_, texts, errors_);
+    if (!fault.empty()) {
+      context.reportFile.discard();
+      outputs_.discard();
+      return refuse(fault, kExitUsage);
+    }
+    outputs_.holdReinsertion(std::move(texts.trees), std::move(texts.placements));
   }
   if (!outputs_.write(context, errors_)) {
     context.reportFile.discard();

@@ -3,6 +3,7 @@
 // claimed at the start and put in place together at the end.
 #pragma once
 
+#include <optional>
 #include <ostream>
 
 #include "app/break_message.h"
@@ -10,6 +11,7 @@
 #include "app/outputs.h"
 #include "app/run_entry.h"
 #include "app/run_options.h"
+#include "trees/tree.h"
 
 namespace qelta {
 
@@ -46,6 +48,8 @@ class CommandLineEntry final : public RunEntry {
   bool errorsOnTerminal_;
   bool showProgress_;
   RequestedOutputs outputs_;
+  // The trees --trees names, read before the report is begun.
+  std::optional<TreeFile> trees_;
 };
 
 }  // namespace qelta

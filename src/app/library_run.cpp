@@ -121,7 +121,8 @@ class LibraryEntry final : public RunEntry {
     context.seed = request_.seed ? *request_.seed : context.clock.seed();
     context.treatment = MultistateTreatment::NotAsked;
     context.run.startedByDialogue = false;
-    context.run.startedBy = "a program that embeds qelta3";
+    context.run.startedBy =
+        request_.startedBy.empty() ? "a program that embeds qelta3" : request_.startedBy;
     context.run.treatmentSource = request_.treatment ? ChoiceSource::Option : ChoiceSource::Default;
     context.reportFile.openInMemory();
     return std::nullopt;

@@ -29,6 +29,9 @@ struct LibraryRequest {
   // The name the report, the messages, the JSON and the picture give the data; empty: the
   // data file's name.
   std::string shownName;
+  // How the run was started, as the report's closing section tells it (the caller's call, say);
+  // empty: by a program that embeds the engine.
+  std::string startedBy;
   // Unset: mixed when the data declare ordering, else unordered, as on the command line.
   std::optional<MultistateTreatment> treatment;
   bool randomise = true;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/reinsertion_run.h"
 #include "app/version.h"
 #include "matrix/analysis_context.h"
 #include "output/json_results.h"
@@ -62,7 +63,8 @@ std::optional<std::string> always(std::string text) {
 
 }  // namespace
 
-void nameOutputsFromPrefix(RunOptions& options, DataFormat format) {
+void nameOutputsFromPrefix(RunOptions& options, DataFormat format,
+                           std::optional<TreeFormat> trees) {
   if (options.prefix.empty()) return;
   const char* const reducedExtension = format == DataFormat::Nexus ? ".reduced.nex"
                                        : format == DataFormat::Tnt ? ".reduced.tnt"
@@ -78,19 +80,29 @@ void nameOutputsFromPrefix(RunOptions& options, DataFormat format) {
   for (const auto& [name, suffix] : outputs) {
     if (name->empty()) *name = options.prefix + suffix;
   }
+  if (trees) {
+    if (options.reinsertedFileName.empty()) {
+      options.reinsertedFileName = options.prefix + ".reinserted." + treeFileExtension(*trees);
+    }
+    if (options.placementsFileName.empty()) {
+      options.placementsFileName = options.prefix + ".placements.tsv";
+    }
+  }
 }
 
 std::vector<std::string> requestedOutputNames(const RunOptions& options) {
   std::vector<std::string> names;
-  for (const std::string* name : {&options.jsonFileName, &options.plotFileName,
-                                  &options.reducedFileName, &options.deletionsFileName}) {
+  for (const std::string* name :
+       {&options.jsonFileName, &options.plotFileName, &options.reducedFileName,
+        &options.deletionsFileName, &options.reinsertedFileName, &options.placementsFileName}) {
     if (!name->empty()) names.push_back(*name);
   }
   return names;
 }
 
 bool outputsNeedMatrixAsRead(const RunOptions& options) {
-  return !options.plotFileName.empty() || !options.reducedFileName.empty();
+  return !options.plotFileName.empty() || !options.reducedFileName.empty() ||
+         !options.treesFileName.empty();
 }
 
 const std::string& RequestedOutputs::nameOf(Kind kind) const {
@@ -101,6 +113,10 @@ const std::string& RequestedOutputs::nameOf(Kind kind) const {
       return options_.plotFileName;
     case kReduced:
       return options_.reducedFileName;
+    case kReinserted:
+      return options_.reinsertedFileName;
+    case kPlacements:
+      return options_.placementsFileName;
     case kDeletions:
     case kKinds:
       break;
@@ -160,6 +176,16 @@ bool RequestedOutputs::write(AnalysisContext& context, std::ostream& errors) {
       out.write(files_[kDeletions], options_.deletionsFileName, [&](std::string&) {
         return always(renderDeletionsTable(reduction, context.description.taxonNames));
       });
+    }
+  }
+  // The reinsertion was made, or refused, before the outputs; with the tables cut it is not.
+  for (const auto& [kind, text] :
+       {std::pair{kReinserted, &reinsertedText_}, std::pair{kPlacements, &placementsText_}}) {
+    if (nameOf(kind).empty()) continue;
+    if (!tablesKept) {
+      out.refuse(files_[kind], nameOf(kind), kTablesCut);
+    } else {
+      out.write(files_[kind], nameOf(kind), [&](std::string&) { return always(*text); });
     }
   }
   return out.allWritten();

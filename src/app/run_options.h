@@ -46,6 +46,13 @@ struct RunOptions {
   // taxa. Empty: not written; "-": the standard output.
   std::string reducedFileName;
   std::string deletionsFileName;
+  // The trees found for the reduced matrix, and the outputs of putting the deleted taxa back on
+  // them: the trees, in the format they came in, and the table of placements.
+  std::string treesFileName;
+  std::string reinsertedFileName;
+  std::string placementsFileName;
+  bool reinsertBesideSeniors = false;  // --reinsert senior; else exact
+  std::uint32_t maxTrees = 10000;
   // Non-empty: every output not named by its own option is named from it (outputs.h).
   std::string prefix;
   // The options given, each by its last name in the table ("--help", "--seed"), for the

@@ -44,6 +44,13 @@ inline constexpr std::uint32_t kLeftCtrlPressed = 0x0008;
 inline constexpr std::uint32_t kShiftPressed = 0x0010;
 }  // namespace console_keys
 
+// One INPUT_RECORD, as far as the terminal face uses it.
+struct ConsoleInputEvent {
+  enum class Kind { Key, WindowSize, Other };
+  Kind kind = Kind::Other;
+  ConsoleKeyEvent key;  // for Kind::Key
+};
+
 class ConsoleKeyDecoder {
  public:
   // Appends to `bytes` what a VT terminal sends for the event: the cursor and editing keys as

@@ -8,9 +8,10 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "console/break_key.h"
-#include "console/console_key_events.h"
+#include "console/console_event_device.h"
 #include "console/terminal_device.h"
 #include "console/terminal_settings_windows.h"
 #include "platform/wide_names_windows.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr ULONGLONG kSizeLookInterval = 200;
 constexpr DWORD kEventsAtOnce = 64;
 
-class WindowsTerminalDevice final : public TerminalDevice {
+class WindowsTerminalDevice final : public ConsoleEventDevice {
  public:
   WindowsTerminalDevice(int input, int output)
       : input_(input),
@@ -84,58 +85,48 @@ class WindowsTerminalDevice final : public TerminalDevice {
     }
   }
 
-  bool changesPending() override {
-    if (resized_) return true;
+  ScreenSignals takeChanges() override {
+    windowSize(lastColumns_, lastRows_);
+    return ConsoleEventDevice::takeChanges();
+  }
+
+ protected:
+  bool readEvents(std::vector<ConsoleInputEvent>& events) override {
+    INPUT_RECORD records[kEventsAtOnce];
+    DWORD count = 0;
+    BOOL read;
+    {
+      BreakableWait wait;
+      read = ReadConsoleInputW(in_, records, kEventsAtOnce, &count);
+    }
+    if (read == 0) return false;
+    for (DWORD i = 0; i < count; ++i) {
+      ConsoleInputEvent event;
+      if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
+        event.kind = ConsoleInputEvent::Kind::WindowSize;
+      } else if (records[i].EventType == KEY_EVENT) {
+        const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
+        event.kind = ConsoleInputEvent::Kind::Key;
+        event.key.keyDown = key.bKeyDown != 0;
+        event.key.repeatCount = key.wRepeatCount;
+        event.key.virtualKey = key.wVirtualKeyCode;
+        event.key.character = static_cast<char16_t>(key.uChar.UnicodeChar);
+        event.key.controlKeys = key.dwControlKeyState;
+      }
+      events.push_back(event);
+    }
+    return true;
+  }
+
+  // Looks at the window size at most every so often: a write may come thousands of times a
+  // second.
+  bool windowChangedMeanwhile() override {
     const ULONGLONG now = GetTickCount64();
     if (now - lastLook_ < kSizeLookInterval) return false;
     lastLook_ = now;
     int columns = 0;
     int rows = 0;
-    if (windowSize(columns, rows) && (columns != lastColumns_ || rows != lastRows_)) {
-      resized_ = true;
-    }
-    return resized_;
-  }
-
-  ScreenSignals takeChanges() override {
-    ScreenSignals changes;
-    changes.resized = resized_;
-    resized_ = false;
-    windowSize(lastColumns_, lastRows_);
-    return changes;
-  }
-
-  Wait waitForKeys(char* buffer, std::size_t size, std::size_t& got) override {
-    got = 0;
-    while (pending_.empty()) {
-      INPUT_RECORD records[kEventsAtOnce];
-      DWORD count = 0;
-      BOOL read;
-      {
-        BreakableWait wait;
-        read = ReadConsoleInputW(in_, records, kEventsAtOnce, &count);
-      }
-      if (read == 0) return Wait::Ended;
-      for (DWORD i = 0; i < count; ++i) {
-        if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
-          resized_ = true;
-        } else if (records[i].EventType == KEY_EVENT) {
-          const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
-          ConsoleKeyEvent event;
-          event.keyDown = key.bKeyDown != 0;
-          event.repeatCount = key.wRepeatCount;
-          event.virtualKey = key.wVirtualKeyCode;
-          event.character = static_cast<char16_t>(key.uChar.UnicodeChar);
-          event.controlKeys = key.dwControlKeyState;
-          decoder_.take(event, pending_);
-        }
-      }
-      if (pending_.empty() && resized_) return Wait::Changed;
-    }
-    got = pending_.size() < size ? pending_.size() : size;
-    pending_.copy(buffer, got);
-    pending_.erase(0, got);
-    return Wait::Typed;
+    return windowSize(columns, rows) && (columns != lastColumns_ || rows != lastRows_);
   }
 
  private:
@@ -145,13 +136,9 @@ class WindowsTerminalDevice final : public TerminalDevice {
   HANDLE out_;
   TerminalSettings saved_{};
   bool haveSettings_ = false;
-  bool resized_ = false;
   int lastColumns_ = 0;
   int lastRows_ = 0;
   ULONGLONG lastLook_ = 0;
-  ConsoleKeyDecoder decoder_;
-  // Bytes of keys already read that the last wait had no room for.
-  std::string pending_;
 };
 
 }  // namespace

@@ -132,9 +132,9 @@ unsigned tableThreads(const AnalysisContext& context) {
 // handed to `take` in order.
 void classifyRows(const AnalysisContext& context, const MissingCensus& rowCensus, bool withText,
                   const TakeRow& take) {
-  const PairEngine engine(context);
   const unsigned threads =
       std::min<unsigned>(tableThreads(context), std::max<unsigned>(context.taxonCount, 1));
+  const PairEngine engine(context, threads);
   std::vector<PairEngine::RowWork> works(threads);
   std::vector<std::vector<PairEngine::RowPair>> pairs(threads);
   makeRowsInOrder(

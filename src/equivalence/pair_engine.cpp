@@ -19,6 +19,8 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "matrix/analysis_context.h"
@@ -44,13 +46,13 @@ void setBit(std::vector<std::uint64_t>& bits, int taxon) {
 
 }  // namespace
 
-PairEngine::PairEngine(const AnalysisContext& context)
+PairEngine::PairEngine(const AnalysisContext& context, unsigned threads)
     : context_(context),
       taxa_(context.taxonCount),
       words_((context.characterCount + kWordBits - 1) / kWordBits),
       taxonWords_((taxa_ + kWordBits - 1) / kWordBits),
       known_(taxa_ * words_),
-      hasMissing_(taxa_ + 1, false),
+      hasMissing_(taxa_ + 1, 0),
       sameCells_(taxa_ + 1, 0),
       containersMade_(std::make_unique<std::once_flag[]>(taxa_ + 1)),
       containers_(taxa_ + 1) {
@@ -58,73 +60,83 @@ PairEngine::PairEngine(const AnalysisContext& context)
   const int n = context.taxonCount;
   const auto m = static_cast<std::size_t>(context.characterCount);
 
-  // Codes 0, 1, 2, ... in order of first appearance; equal codes mean equal symbols.
-  std::array<int, 256> code;
-  code.fill(-1);
-  int symbols = 0;
+  // Codes 0, 1, 2, ... for the symbols present, in the order of their byte values; equal codes
+  // mean equal symbols. Which symbols are present is marked without a branch.
+  std::array<unsigned char, 256> present{};
   for (int t = 1; t <= n; ++t) {
     const char* row = matrix.row(t);
-    for (std::size_t c = 0; c < m; ++c) {
-      int& slot = code[static_cast<unsigned char>(row[c])];
-      if (slot < 0) slot = symbols++;
-    }
+    for (std::size_t c = 0; c < m; ++c) present[static_cast<unsigned char>(row[c])] = 1;
   }
-  planes_ = symbols > 1
-                ? static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(symbols - 1)))
-                : 0;
   std::array<unsigned char, 256> codeByte{};
   std::array<unsigned char, 256> knownByte{};
+  unsigned symbols = 0;
   for (std::size_t s = 0; s < 256; ++s) {
-    codeByte[s] = static_cast<unsigned char>(std::max(code[s], 0));
+    codeByte[s] = static_cast<unsigned char>(present[s] != 0 ? symbols++ : 0);
     knownByte[s] = static_cast<char>(s) != kMissing ? 1 : 0;
   }
+  planes_ = symbols > 1 ? static_cast<std::size_t>(std::bit_width(symbols - 1)) : 0;
 
   // The planes are made eight cells at a time: a byte per cell of code and of knownness, then
   // each bit of eight bytes gathered by one multiplication. Cells beyond m read as code 0 and
-  // unknown in every taxon alike.
+  // unknown in every taxon alike. Rows are independent, so blocks of them go to the threads.
   plane_.assign(taxa_ * planes_ * words_, 0);
   first_.assign(words_ == 0 ? 0 : taxa_ * (planes_ + 1), 0);
-  std::vector<unsigned char> codes(words_ * kWordBits, 0);
-  std::vector<unsigned char> knowns(words_ * kWordBits, 0);
-  for (int t = 1; t <= n; ++t) {
-    const char* row = matrix.row(t);
-    for (std::size_t c = 0; c < m; ++c) {
-      const auto symbol = static_cast<unsigned char>(row[c]);
-      codes[c] = codeByte[symbol];
-      knowns[c] = knownByte[symbol];
-    }
-    Word* knownRow = known_.data() + (static_cast<std::size_t>(t - 1) * words_);
-    Word* planeRow = plane_.data() + (static_cast<std::size_t>(t - 1) * planes_ * words_);
-    for (std::size_t w = 0; w < words_; ++w) {
-      Word knownBits = 0;
-      std::array<Word, 8> planeBits{};
-      for (std::size_t b = 0; b < kBytesPerWord; ++b) {
-        const std::size_t at = w * kWordBits + b * kBytesPerWord;
-        std::uint64_t codeBytes = 0;
-        std::uint64_t knownBytes = 0;
-        std::memcpy(&codeBytes, codes.data() + at, kBytesPerWord);
-        std::memcpy(&knownBytes, knowns.data() + at, kBytesPerWord);
-        if constexpr (std::endian::native == std::endian::big) {
-          codeBytes = __builtin_bswap64(codeBytes);
-          knownBytes = __builtin_bswap64(knownBytes);
-        }
-        knownBits |= gatherBit(knownBytes, 0) << (b * kBytesPerWord);
-        for (std::size_t p = 0; p < planes_; ++p) {
-          planeBits[p] |= gatherBit(codeBytes, p) << (b * kBytesPerWord);
-        }
+  const auto buildRows = [&](int firstTaxon, int lastTaxon) {
+    std::vector<unsigned char> codes(words_ * kWordBits, 0);
+    std::vector<unsigned char> knowns(words_ * kWordBits, 0);
+    for (int t = firstTaxon; t <= lastTaxon; ++t) {
+      const char* row = matrix.row(t);
+      for (std::size_t c = 0; c < m; ++c) {
+        const auto symbol = static_cast<unsigned char>(row[c]);
+        codes[c] = codeByte[symbol];
+        knowns[c] = knownByte[symbol];
       }
-      knownRow[w] = knownBits;
-      const std::size_t inWord = std::min(kWordBits, m - w * kWordBits);
-      const Word inMatrix = inWord == kWordBits ? ~Word{0} : (Word{1} << inWord) - 1;
-      if (knownBits != inMatrix) hasMissing_[static_cast<std::size_t>(t)] = true;
-      for (std::size_t p = 0; p < planes_; ++p) planeRow[w * planes_ + p] = planeBits[p];
+      Word* knownRow = known_.data() + (static_cast<std::size_t>(t - 1) * words_);
+      Word* planeRow = plane_.data() + (static_cast<std::size_t>(t - 1) * planes_ * words_);
+      for (std::size_t w = 0; w < words_; ++w) {
+        Word knownBits = 0;
+        std::array<Word, 8> planeBits{};
+        for (std::size_t b = 0; b < kBytesPerWord; ++b) {
+          const std::size_t at = w * kWordBits + b * kBytesPerWord;
+          std::uint64_t codeBytes = 0;
+          std::uint64_t knownBytes = 0;
+          std::memcpy(&codeBytes, codes.data() + at, kBytesPerWord);
+          std::memcpy(&knownBytes, knowns.data() + at, kBytesPerWord);
+          if constexpr (std::endian::native == std::endian::big) {
+            codeBytes = __builtin_bswap64(codeBytes);
+            knownBytes = __builtin_bswap64(knownBytes);
+          }
+          knownBits |= gatherBit(knownBytes, 0) << (b * kBytesPerWord);
+          for (std::size_t p = 0; p < planes_; ++p) {
+            planeBits[p] |= gatherBit(codeBytes, p) << (b * kBytesPerWord);
+          }
+        }
+        knownRow[w] = knownBits;
+        const std::size_t inWord = std::min(kWordBits, m - w * kWordBits);
+        const Word inMatrix = inWord == kWordBits ? ~Word{0} : (Word{1} << inWord) - 1;
+        if (knownBits != inMatrix) hasMissing_[static_cast<std::size_t>(t)] = 1;
+        for (std::size_t p = 0; p < planes_; ++p) planeRow[w * planes_ + p] = planeBits[p];
+      }
+      if (words_ != 0) {
+        Word* firstRow = first_.data() + (static_cast<std::size_t>(t - 1) * (planes_ + 1));
+        firstRow[0] = knownRow[0];
+        for (std::size_t p = 0; p < planes_; ++p) firstRow[1 + p] = planeRow[p];
+      }
     }
-    if (words_ != 0) {
-      Word* firstRow = first_.data() + (static_cast<std::size_t>(t - 1) * (planes_ + 1));
-      firstRow[0] = knownRow[0];
-      for (std::size_t p = 0; p < planes_; ++p) firstRow[1 + p] = planeRow[p];
+  };
+  const unsigned blocks = std::max(1U, std::min<unsigned>(threads, static_cast<unsigned>(n)));
+  std::vector<std::thread> workers;
+  for (unsigned block = 1; block < blocks; ++block) {
+    const int from = 1 + static_cast<int>(std::int64_t{n} * block / blocks);
+    const int to = static_cast<int>(std::int64_t{n} * (block + 1) / blocks);
+    try {
+      workers.emplace_back(buildRows, from, to);
+    } catch (const std::system_error&) {
+      buildRows(from, to);  // no thread to be had: this one builds the block
     }
   }
+  buildRows(1, static_cast<int>(std::int64_t{n} / blocks));
+  for (std::thread& worker : workers) worker.join();
 
   // Taxa with the very same cells have the same planes; they share one row of containers.
   const std::size_t planeWords = planes_ * words_;

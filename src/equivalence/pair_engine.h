@@ -29,8 +29,9 @@ class PairEngine {
   using Word = std::uint64_t;
 
   // Takes the matrix and censuses of `context` as they stand; the engine must not outlive the
-  // context, and changes to the matrix made after building are not seen.
-  explicit PairEngine(const AnalysisContext& context);
+  // context, and changes to the matrix made after building are not seen. The rows' masks are
+  // made on up to `threads` threads.
+  explicit PairEngine(const AnalysisContext& context, unsigned threads = 1);
   ~PairEngine();
   PairEngine(const PairEngine&) = delete;
   PairEngine& operator=(const PairEngine&) = delete;
@@ -112,7 +113,7 @@ class PairEngine {
   // Taxon t's first known word and first plane words at (t - 1) x (planes_ + 1).
   std::vector<Word> first_;
   // Indexed by taxon: whether its row holds a "?" (an index taxon without one can only be A).
-  std::vector<bool> hasMissing_;
+  std::vector<char> hasMissing_;
   // Indexed by taxon: the lowest-numbered taxon with the very same cells.
   std::vector<int> sameCells_;
 

@@ -9,6 +9,7 @@
 #include "matrix/character_matrix.h"
 #include "matrix/data_file.h"
 #include "matrix/matrix_description.h"
+#include "matrix/reinsertion_record.h"
 #include "matrix/run_facts.h"
 #include "matrix/run_records.h"
 #include "platform/clock.h"
@@ -60,6 +61,8 @@ struct AnalysisContext {
   std::optional<RandomisationResult> randomisation;
   // The test when it was started early, running beside the other phases until it is reported.
   std::shared_ptr<StartedRandomisation> startedRandomisation;
+  // The deleted taxa put back onto the trees found, when the command line asks for it.
+  std::optional<ReinsertionRecord> reinsertion;
 
   // How the run was made, for its report and JSON.
   RunFacts run;

@@ -14,6 +14,7 @@
 #include "reduction/deletions_table.h"
 #include "reduction/taxon_reduction.h"
 #include "report/number_format.h"
+#include "report/shell_words.h"
 
 namespace qelta {
 
@@ -142,18 +143,103 @@ Json randomisation(const std::optional<RandomisationResult>& result) {
               {"character", index(result->character, result->replicates)}};
 }
 
+Json reinsertion(const std::optional<ReinsertionRecord>& record,
+                 const std::vector<std::string>& names) {
+  if (!record) return nullptr;
+  Json placements = Json::array();
+  for (const TaxonPlacement& placement : record->placements) {
+    placements.push_back({{"tree", placement.tree},
+                          {"taxon", placement.taxon},
+                          {"name", taxonName(names, placement.taxon)},
+                          {"class", std::string(1, placement.equivalenceClass)},
+                          {"retained", placement.retained},
+                          {"positions", placement.positions},
+                          {"placed", placement.placed},
+                          {"reason", placement.placed ? Json(nullptr) : Json(placement.reason)},
+                          {"where", placement.where}});
+  }
+  return Json{{"mode", record->mode},
+              {"trees_in", record->treesIn},
+              {"trees_out", record->treesOut},
+              {"taxa_put_back", record->taxaPutBack},
+              {"taxa_left_out", record->taxaLeftOut},
+              {"max_trees", record->maxTrees},
+              {"stopped_at_max_trees", record->stoppedAtMaxTrees},
+              {"placements", std::move(placements)}};
+}
+
 Json deletions(const TaxonReduction& reduction, const std::vector<std::string>& names) {
   Json records = Json::array();
   for (const TaxonDeletion& deletion : reduction.deletions) {
     records.push_back({{"taxon", deletion.taxon},
-                       {"name", taxonName(names, deletion.taxon)},
+                       {"name", displayName(taxonName(names, deletion.taxon))},
                        {"class", std::string(1, deletion.equivalenceClass)},
                        {"retained", deletion.retained},
-                       {"retained_name", taxonName(names, deletion.retained)},
+                       {"retained_name", displayName(taxonName(names, deletion.retained))},
                        {"same_node", deletion.sameNode},
                        {"all_retained", deletion.allRetained}});
   }
   return records;
+}
+
+std::string_view sourceName(ChoiceSource source) {
+  switch (source) {
+    case ChoiceSource::Dialogue:
+      return "dialogue";
+    case ChoiceSource::Option:
+      return "option";
+    case ChoiceSource::DataFile:
+      return "data_file";
+    case ChoiceSource::Default:
+      break;
+  }
+  return "default";
+}
+
+// The facts of the report's "Run" lines, as values.
+Json runFacts(const AnalysisContext& context) {
+  const RunFacts& run = context.run;
+  const ReadOptions& read = context.readOptions;
+  Json started = "dialogue";
+  if (!run.startedByDialogue) started = run.startedBy.empty() ? "command_line" : run.startedBy;
+  // The command line quoted for a shell, as the report's "Started:" line gives it.
+  Json command = nullptr;
+  if (!run.startedByDialogue && run.startedBy.empty()) {
+    std::vector<std::string> words = {"qelta3"};
+    words.insert(words.end(), run.arguments.begin(), run.arguments.end());
+    command = shellCommand(words);
+  }
+  Json ordering = nullptr;
+  if (context.treatment == MultistateTreatment::Mixed) {
+    ordering = context.description.declaresOrdering ? "data_file" : "none";
+  }
+  Json randomisation = nullptr;
+  if (context.randomisation) {
+    randomisation = Json{{"replicates", context.randomisation->replicates},
+                         {"seed", context.randomisation->seed}};
+  }
+  return Json{
+      {"program", "qelta3"},
+      {"version", run.version},
+      {"started", std::move(started)},
+      {"command", command},
+      {"arguments", run.arguments},
+      {"format", formatName(context.description.format)},
+      {"warnings", context.description.warnings},
+      {"treatment", treatmentName(context.treatment)},
+      {"treatment_source", context.treatment == MultistateTreatment::NotAsked
+                               ? Json(nullptr)
+                               : Json(sourceName(run.treatmentSource))},
+      {"ordering", std::move(ordering)},
+      {"gaps", read.gapsAsMissing ? "missing"
+               : read.gapsAsState ? "state"
+                                  : "symbol"},
+      {"gaps_source", sourceName(run.gapSource)},
+      {"polymorphisms", read.polymorphismsAsMissing ? "missing" : "symbol"},
+      {"polymorphisms_source", sourceName(run.polymorphismSource)},
+      {"kept", run.keptTaxa},
+      {"randomisation", std::move(randomisation)},
+  };
 }
 
 }  // namespace
@@ -165,13 +251,15 @@ std::string renderJsonResults(const AnalysisContext& context, const std::string&
   for (int character = 1; character <= characters; ++character) {
     types.push_back(context.matrix.type(character) == CharacterType::Ordered ? "O" : "U");
   }
+  std::vector<std::string> shownNames;
+  for (const std::string& name : description.taxonNames) shownNames.push_back(displayName(name));
   Json head{
       {"program", "qelta3"},
       {"version", version},
       {"data_file", context.dataFileName},
       {"format", formatName(description.format)},
       {"title", title(description.title)},
-      {"taxa", description.taxonNames},
+      {"taxa", shownNames},
       {"characters", characters},
       {"treatment", treatmentName(context.treatment)},
       {"character_types", std::move(types)},
@@ -184,7 +272,13 @@ std::string renderJsonResults(const AnalysisContext& context, const std::string&
       {"randomisation", randomisation(context.randomisation)},
       {"deletions", deletions(reduction, description.taxonNames)},
       {"retained", reduction.retained},
+      {"kept", context.run.keptTaxa},
+      {"run", runFacts(context)},
   };
+  // Only a run that puts taxa back has the key, so that the JSON of every other run is as it was.
+  if (context.reinsertion) {
+    tail["reinsertion"] = reinsertion(context.reinsertion, description.taxonNames);
+  }
 
   // One member a line, in the order above, with the tables of equivalents between the head
   // and the tail.

@@ -53,7 +53,13 @@ TEST_F(LibraryRunTest, EveryGoldenDataFileGivesTheCommandLinesReportAndOutputs) 
     report.replace(started, report.find("\r\n", started) - started,
                    "Started: a program that embeds qelta3");
     EXPECT_EQ(outcome.report, report);
-    EXPECT_EQ(outcome.json, read("out.json"));
+    // So does the JSON, in its facts of the run.
+    const auto withoutRun = [](std::string json) {
+      const std::size_t run = json.find("\n  \"run\": ");
+      return run == std::string::npos ? json : json.substr(0, run);
+    };
+    EXPECT_EQ(withoutRun(outcome.json), withoutRun(read("out.json")));
+    EXPECT_NE(outcome.json.find("\"started\":\"a program that embeds qelta3\""), std::string::npos);
     EXPECT_EQ(outcome.plot, read("out.svg"));
     EXPECT_EQ(outcome.reducedMatrix, read("reduced.txt"));
     std::string told;
@@ -70,6 +76,7 @@ TEST_F(LibraryRunTest, CellsGiveTheResultsOfTheSameDataInAFile) {
   fromFile.dataFileName = "data.nex";
   fromFile.shownName = "m";
   fromFile.seed = 3;
+  fromFile.startedBy = "str_analysis(m)";
   LibraryRequest fromCells = fromFile;
   fromCells.cells = CellTable{{"A", "B c", "C", "D"},
                               3,
@@ -81,6 +88,7 @@ TEST_F(LibraryRunTest, CellsGiveTheResultsOfTheSameDataInAFile) {
   ASSERT_TRUE(file.completed) << file.error;
   ASSERT_TRUE(cells.completed) << cells.error;
   EXPECT_EQ(cells.report, file.report);
+  EXPECT_NE(cells.report.find("\r\nStarted: str_analysis(m)\r\n"), std::string::npos);
   EXPECT_EQ(cells.json, file.json);
   EXPECT_FALSE(fs::exists("cells.nex"));
 }

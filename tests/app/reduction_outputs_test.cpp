@@ -222,10 +222,36 @@ TEST_F(ReductionOutputsTest, WorkedExampleGivesItsTableFileJsonAndLine) {
   EXPECT_EQ(json["deletions"][4], nlohmann::ordered_json::parse(R"({"taxon": 7, "name": "Eps",
       "class": "C", "retained": 1, "retained_name": "Alpha", "same_node": false,
       "all_retained": [1, 4]})"));
-  // The keys come last, after the results of the report.
+  // The keys come last, after the results of the report, then the kept taxa and the run.
   auto last = json.end();
+  EXPECT_EQ((--last).key(), "run");
+  EXPECT_EQ((--last).key(), "kept");
   EXPECT_EQ((--last).key(), "retained");
   EXPECT_EQ((--last).key(), "deletions");
+  EXPECT_EQ(json["kept"], nlohmann::ordered_json::array());
+}
+
+TEST_F(ReductionOutputsTest, TheJsonTellsTheRunAsTheReportDoes) {
+  write("data.txt", " 3 2\r\n\r\n\r\nBeta 01\r\nAlpha 0?\r\nGamma 1-\r\n");
+  std::string errors;
+  ASSERT_EQ(run({"--seed", "5", "--replicates", "9", "--keep", "Alpha", "--gaps", "state", "--json",
+                 "r.json"},
+                "data.txt", errors),
+            kExitCompleted)
+      << errors;
+  const auto json = nlohmann::ordered_json::parse(read("r.json"));
+  EXPECT_EQ(json["kept"], nlohmann::ordered_json::parse("[2]"));
+  EXPECT_EQ(json["taxa"], nlohmann::ordered_json::parse(R"(["Beta", "Alpha", "Gamma"])"));
+  EXPECT_EQ(json["run"], nlohmann::ordered_json::parse(R"({"program": "qelta3",
+      "version": ")" + std::string(QELTA_PROJECT_VERSION) +
+                                                       R"(", "started": "command_line",
+      "command": "qelta3 --seed 5 --replicates 9 --keep Alpha --gaps state --json r.json data.txt report.txt",
+      "arguments": ["--seed", "5", "--replicates", "9", "--keep", "Alpha", "--gaps", "state",
+                    "--json", "r.json", "data.txt", "report.txt"],
+      "format": "legacy", "warnings": [], "treatment": "not_asked", "treatment_source": null,
+      "ordering": null, "gaps": "state", "gaps_source": "option", "polymorphisms": "symbol",
+      "polymorphisms_source": "default", "kept": [2],
+      "randomisation": {"replicates": 9, "seed": 5}})"));
 }
 
 TEST_F(ReductionOutputsTest, NothingToDeleteIsSaidAndTheMatrixStaysWhole) {

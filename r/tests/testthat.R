@@ -1,0 +1,4 @@
+library(testthat)
+library(qelta3)
+
+test_check("qelta3")
