@@ -26,6 +26,8 @@ std::string dataFileOpenFailure(const AnalysisContext& context, const std::strin
       return "File " + name + " cannot be read (permission denied)";
     case DataFile::OpenFailure::NotRegularFile:
       return "File " + name + " is not a regular file";
+    case DataFile::OpenFailure::NameTooLong:
+      return "File " + name + " cannot be read (its name is too long)";
     case DataFile::OpenFailure::None:
     case DataFile::OpenFailure::CannotOpen:
       break;

@@ -60,6 +60,9 @@ bool DataFile::open(const std::string& path) {
     case InputFile::OpenResult::NotRegularFile:
       openFailure_ = OpenFailure::NotRegularFile;
       return false;
+    case InputFile::OpenResult::NameTooLong:
+      openFailure_ = OpenFailure::NameTooLong;
+      return false;
   }
   openFailure_ = OpenFailure::None;
   buffer_.resize(kBlockSize);

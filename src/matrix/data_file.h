@@ -23,7 +23,7 @@ class DataFile {
   DataFile& operator=(const DataFile&) = delete;
   ~DataFile();
 
-  enum class OpenFailure { None, CannotOpen, PermissionDenied, NotRegularFile };
+  enum class OpenFailure { None, CannotOpen, PermissionDenied, NotRegularFile, NameTooLong };
 
   // Opens a regular file for reading; false when it cannot be opened or is not a regular file
   // (openFailure() tells which).

@@ -18,7 +18,7 @@ namespace qelta {
 
 class InputFile {
  public:
-  enum class OpenResult { Opened, CannotOpen, PermissionDenied, NotRegularFile };
+  enum class OpenResult { Opened, CannotOpen, PermissionDenied, NotRegularFile, NameTooLong };
 
   InputFile() = default;
   InputFile(const InputFile&) = delete;

@@ -15,6 +15,7 @@ InputFile::OpenResult InputFile::open(const std::string& path) {
   if (path.empty()) return OpenResult::CannotOpen;
   struct stat named;
   if (::stat(path.c_str(), &named) != 0) {
+    if (errno == ENAMETOOLONG) return OpenResult::NameTooLong;
     return errno == EACCES ? OpenResult::PermissionDenied : OpenResult::CannotOpen;
   }
   if (!S_ISREG(named.st_mode)) return OpenResult::NotRegularFile;

@@ -45,6 +45,9 @@ constexpr int kBins = 30;
 constexpr std::string_view kInk = "#1A1A1A";
 constexpr std::string_view kBarColour = "#6E6E6E";
 constexpr std::string_view kHistogramColour = "#8FB9D6";
+// The bars of deleted taxa, in the vermillion of the same palette as the cells.
+constexpr std::string_view kDeletedColour = "#D55E00";
+constexpr std::string_view kDeletedMark = "\u00D7 ";
 
 std::string num(double value) {
   return formatCoordinate(value);
@@ -75,10 +78,28 @@ double nameFontSize(double cellHeight) {
   return clampTo(cellHeight * 0.8, 0.5, 11);
 }
 
+bool isDeleted(const PlotInput& input, std::uint32_t taxon) {
+  return taxon < input.deletedTaxa.size() && input.deletedTaxa[taxon];
+}
+
+std::uint32_t deletedCount(const PlotInput& input) {
+  return static_cast<std::uint32_t>(
+      std::count(input.deletedTaxa.begin(), input.deletedTaxa.end(), true));
+}
+
+// The note that tells what the marks beside the names mean; empty when nothing is deleted.
+std::string deletionNote(const PlotInput& input) {
+  const std::uint32_t deleted = deletedCount(input);
+  if (deleted == 0) return {};
+  return std::string(kDeletedMark) +
+         "deleted by safe taxonomic reduction: " + formatInteger(deleted) + " of " +
+         formatInteger(input.taxonCount) + " taxa";
+}
+
 std::size_t longestName(const PlotInput& input) {
   std::size_t longest = 0;
   for (const auto& name : input.taxonNames) longest = std::max(longest, name.size());
-  return longest;
+  return longest + (deletedCount(input) > 0 ? 2 : 0);
 }
 
 bool hasRecodedMap(const PlotInput& input) {
@@ -137,6 +158,7 @@ PlotLayout computeLayout(const PlotInput& input) {
   }
   double legendWidth = 0;
   for (const CellKind kind : legendKinds(input)) legendWidth += legendEntryWidth(kind);
+  legendWidth += static_cast<double>(deletionNote(input).size()) * 6.6;
   const double titleWidth = std::max(static_cast<double>(input.dataFileName.size() + 19) * 10.5,
                                      static_cast<double>(input.title.size()) * 7.2);
   width = std::max({width, 2 * kMargin + legendWidth, 2 * kMargin + titleWidth});
@@ -193,6 +215,9 @@ void drawLegend(Svg& svg, const PlotInput& input) {
     svg.text(x + 20, y + 11.5, cellLabel(kind));
     x += legendEntryWidth(kind);
   }
+  if (const std::string note = deletionNote(input); !note.empty()) {
+    svg.text(x, y + 11.5, note, "class=\"deletions\" font-style=\"italic\"");
+  }
   svg.raw("</g>\n");
 }
 
@@ -232,9 +257,11 @@ void drawTaxonNames(Svg& svg, const PlotInput& input, const PlotLayout& layout, 
   const double font = nameFontSize(layout.cellHeight);
   svg.raw("<g class=\"taxa\" font-size=\"" + num(font) + "\" text-anchor=\"end\">\n");
   for (std::uint32_t taxon = 0; taxon < input.taxonCount; ++taxon) {
-    const std::string name =
-        taxon < input.taxonNames.size() ? input.taxonNames[taxon] : std::string();
-    svg.text(layout.mapLeft - 4, top + (taxon + 0.5) * layout.cellHeight + font * 0.35, name);
+    std::string name = taxon < input.taxonNames.size() ? input.taxonNames[taxon] : std::string();
+    const bool deleted = isDeleted(input, taxon);
+    if (deleted) name = std::string(kDeletedMark) + name;
+    svg.text(layout.mapLeft - 4, top + (taxon + 0.5) * layout.cellHeight + font * 0.35, name,
+             deleted ? "font-style=\"italic\"" : "");
   }
   svg.raw("</g>\n");
 }
@@ -358,6 +385,26 @@ void drawBars(Svg& svg, const PlotInput& input, const PlotLayout& layout) {
          num(layout.mapTop) + ") scale(" + formatCoordinate(kTaxonBarWidth / 1000, 4) + " " +
          formatCoordinate(layout.cellHeight, 4) + ")\">\n<path fill=\"" + std::string(kBarColour) +
          "\" d=\"" + stepOutline(missingShares(input, true), true) + "\"/>\n</g>\n";
+  // The bars of deleted taxa drawn again in a colour of their own.
+  if (deletedCount(input) > 0) {
+    const std::vector<std::uint32_t> shares = missingShares(input, true);
+    out += "<g class=\"deleted-taxon-bars\" transform=\"translate(" + num(barLeft) + " " +
+           num(layout.mapTop) + ") scale(" + formatCoordinate(kTaxonBarWidth / 1000, 4) + " " +
+           formatCoordinate(layout.cellHeight, 4) + ")\">\n<path fill=\"" +
+           std::string(kDeletedColour) + "\" d=\"";
+    for (std::uint32_t taxon = 0; taxon < input.taxonCount; ++taxon) {
+      if (!isDeleted(input, taxon)) continue;
+      // A taxon with no missing entry still shows a sliver, so that every deleted one is seen.
+      const std::uint32_t share = std::max<std::uint32_t>(shares[taxon], 20);
+      put(out, 'M', 0);
+      put(out, ' ', taxon);
+      put(out, 'h', share);
+      put(out, 'v', 1);
+      put(out, 'h', -static_cast<std::int64_t>(share));
+      out += 'z';
+    }
+    out += "\"/>\n</g>\n";
+  }
   out += "<g class=\"character-bars\" transform=\"translate(" + num(layout.mapLeft) + " " +
          num(barTop) + ") scale(" + formatCoordinate(layout.cellWidth, 4) + " " +
          formatCoordinate(kCharacterBarHeight / 1000, 4) + ")\">\n<path fill=\"" +
@@ -420,9 +467,9 @@ struct IndexText {
 };
 
 constexpr std::array<IndexText, 3> kIndexTexts{{
-    {"Matrix concentration", "other \"?\" in the same taxon or character, per \"?\""},
-    {"Taxon concentration", "other \"?\" in the same taxon, per \"?\""},
-    {"Character concentration", "other \"?\" in the same character, per \"?\""},
+    {"Matrix concentration", "per '?': other '?' in the same taxon or character"},
+    {"Taxon concentration", "per '?': other '?' in the same taxon"},
+    {"Character concentration", "per '?': other '?' in the same character"},
 }};
 
 // The bins of a histogram: `counts[k]` replicates lie in [low + k width, low + (k + 1) width).
@@ -488,12 +535,31 @@ Bins binReplicates(const IndexSummary& index, double observed, double expected) 
   return bins;
 }
 
+// +1 when the observed value lies far above the simulated values (more than twice their
+// spread beyond the highest, and beyond the expected value), -1 far below, 0 otherwise.
+int offScaleSide(const IndexSummary& index, double observed, double expected) {
+  if (index.replicateSums.empty() || index.divisor == 0) return 0;
+  const auto [least, most] =
+      std::minmax_element(index.replicateSums.begin(), index.replicateSums.end());
+  const double low = std::min(ratio(*least, index.divisor), expected);
+  const double high = std::max(ratio(*most, index.divisor), expected);
+  const double spread = std::max(high - low, std::abs(high) * 1e-6 + 1e-9);
+  if (observed > high + 2 * spread) return 1;
+  if (observed < low - 2 * spread) return -1;
+  return 0;
+}
+
 void drawHistogram(Svg& svg, const IndexSummary& index, const IndexText& text,
                    std::uint32_t replicates, double left, double top) {
   const double observed = ratio(index.observedSum, index.divisor);
   const bool hasExpected = index.hasExpected && index.expectedDenominator != 0;
   const double expected = ratio(index.expectedNumerator, index.expectedDenominator);
-  const Bins bins = binReplicates(index, observed, hasExpected ? expected : observed);
+  // An observed value far outside the simulated range would squeeze the histogram into a
+  // sliver: it stays off the axis, and a marker at the panel's edge writes it instead.
+  const int offScale = offScaleSide(index, observed, hasExpected ? expected : observed);
+  const double shownObserved =
+      offScale == 0 ? observed : ratio(index.replicateSums.front(), index.divisor);
+  const Bins bins = binReplicates(index, shownObserved, hasExpected ? expected : shownObserved);
   const double low = bins.low;
   const double high = bins.high();
   const std::uint32_t tallest =
@@ -538,10 +604,31 @@ void drawHistogram(Svg& svg, const IndexSummary& index, const IndexText& text,
            "text-anchor=\"middle\" transform=\"rotate(-90 " + num(left - 30) + " " +
                num((plotTop + plotBottom) / 2) + ")\"");
   svg.text(left + kPanelWidth / 2, plotBottom + 34, text.axis, "text-anchor=\"middle\"");
-  svg.line(xAt(observed), plotTop - 2, xAt(observed), plotBottom,
-           "stroke=\"" + ink + "\" stroke-width=\"2.5\"");
-  svg.text(clampTo(xAt(observed), left + 24, left + kPanelWidth - 24), plotTop - 5, "p = " + p,
-           "font-size=\"10\" text-anchor=\"middle\"");
+  if (offScale == 0) {
+    svg.line(xAt(observed), plotTop - 2, xAt(observed), plotBottom,
+             "stroke=\"" + ink + "\" stroke-width=\"2.5\"");
+    svg.text(clampTo(xAt(observed), left + 24, left + kPanelWidth - 24), plotTop - 5, "p = " + p,
+             "font-size=\"10\" text-anchor=\"middle\"");
+  } else {
+    // The observed line at the edge it lies beyond, with a break in the axis and an arrow.
+    const double edge = offScale > 0 ? left + kPanelWidth : left;
+    const double outward = offScale > 0 ? 1 : -1;
+    svg.line(edge, plotTop - 2, edge, plotBottom, "stroke=\"" + ink + "\" stroke-width=\"2.5\"");
+    svg.raw("<path class=\"axis-break\" d=\"M" + num(edge - outward * 10) + " " +
+            num(plotBottom + 4) + "l4 -8M" + num(edge - outward * 5) + " " + num(plotBottom + 4) +
+            "l4 -8\" stroke=\"" + ink + "\" stroke-width=\"1\" fill=\"none\"/>\n");
+    svg.raw("<path class=\"off-scale\" d=\"M" + num(edge) + " " + num(plotTop + 8) + "l" +
+            num(outward * 8) + " 5l" + num(-outward * 8) + " 5z\" fill=\"" + ink + "\"/>\n");
+    svg.text(edge - outward * 4, plotTop + 28,
+             "observed " + trimmed(formatFixed(index.observedSum, index.divisor, 0, 4)),
+             offScale > 0 ? "font-size=\"10\" text-anchor=\"end\""
+                          : "font-size=\"10\" text-anchor=\"start\"");
+    svg.text(edge - outward * 4, plotTop + 40, "off the scale",
+             offScale > 0 ? "font-size=\"10\" text-anchor=\"end\""
+                          : "font-size=\"10\" text-anchor=\"start\"");
+    svg.text(clampTo(edge, left + 24, left + kPanelWidth - 24), plotTop - 5, "p = " + p,
+             "font-size=\"10\" text-anchor=\"middle\"");
+  }
   if (hasExpected) {
     svg.line(xAt(expected), plotTop - 2, xAt(expected), plotBottom,
              "stroke=\"" + ink + "\" stroke-width=\"1.5\" stroke-dasharray=\"5 3\"");
@@ -573,15 +660,15 @@ std::string_view cellColour(CellKind kind) {
     case CellKind::State:
       return "#F4F4F4";
     case CellKind::Missing:
-      return "#440154";
+      return "#000000";
     case CellKind::MadeMissing:
-      return "#31688E";
+      return "#0072B2";
     case CellKind::Polymorphic:
-      return "#21918C";
+      return "#E69F00";
     case CellKind::Gap:
-      return "#35B779";
+      return "#CC79A7";
     case CellKind::OtherSymbol:
-      return "#B5DE2B";
+      return "#F0E442";
   }
   return "#F4F4F4";
 }

@@ -26,8 +26,8 @@ struct PlotLayout {
 
 PlotLayout layoutMissingPlot(const PlotInput& input);
 
-// The fill of each cell kind: colours of the viridis scale, whose lightness rises evenly, so
-// the kinds stay apart in grey print and for colour-blind readers; states nearly white.
+// The fill of each cell kind: black and colours of the Okabe-Ito palette, chosen to stay apart
+// for readers with any common colour-vision deficiency; states nearly white.
 std::string_view cellColour(CellKind kind);
 
 // What the legend says for each kind.

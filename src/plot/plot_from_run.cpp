@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "reduction/taxon_reduction.h"
+
 namespace qelta {
 
 CellKind classifyCell(char cell, const MatrixDescription& description) {
@@ -50,6 +52,15 @@ PlotInput plotInputFromRun(const AnalysisContext& context, const CharacterMatrix
         input.recodedCells.push_back(madeMissing
                                          ? CellKind::MadeMissing
                                          : classifyCell(after[character], context.description));
+      }
+    }
+  }
+  // A table too large to keep decides no deletions: none are marked then.
+  if (!context.equivalenceTablesCut) {
+    input.deletedTaxa.assign(input.taxonCount, false);
+    for (const TaxonDeletion& deletion : reduceRunTaxa(context).deletions) {
+      if (deletion.taxon >= 1 && deletion.taxon <= input.taxonCount) {
+        input.deletedTaxa[deletion.taxon - 1U] = true;
       }
     }
   }

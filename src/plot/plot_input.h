@@ -53,6 +53,9 @@ struct PlotInput {
   // empty when the recoding changed nothing.
   std::vector<CellKind> recodedCells;
   std::optional<RandomisationSummary> randomisation;
+  // Per taxon in file order, true for a taxon safe taxonomic reduction deletes; empty when the
+  // deletions are not known.
+  std::vector<bool> deletedTaxa;
 };
 
 }  // namespace qelta

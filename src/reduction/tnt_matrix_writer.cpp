@@ -20,13 +20,15 @@ bool isControlOrBlank(char c) {
 }
 
 // A name is one word: blanks and the characters that end a row or open a polymorphism would
-// split it or end the matrix.
+// split it or end the matrix, and one that begins with "&" would begin a block.
 std::string tntName(const std::string& name) {
   if (name.empty()) return "_";
   std::string written = name;
   for (char& c : written) {
     if (isControlOrBlank(c) || c == ';' || c == '[' || c == ']' || c == '\'') c = '_';
   }
+  // A word that begins with "&" marks a block of the matrix.
+  if (written.front() == '&') written.front() = '_';
   return written;
 }
 

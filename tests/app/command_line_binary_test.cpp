@@ -239,5 +239,16 @@ TEST_F(CommandLineBinaryTest, TheBreakKeyLeavesAnEarlierReportAsItWasAndSaysSo) 
   EXPECT_EQ(folderFiles(), "data.txt report.txt");
 }
 
+TEST_F(CommandLineBinaryTest, ADataFileNameLongerThanTheSystemTakesIsToldSo) {
+  const std::string name(5000, 'd');
+  const std::string command =
+      "'" QELTA_BINARY "' " + name + " report.txt </dev/null >out.txt 2>err.txt";
+  const int wait = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(wait));
+  EXPECT_EQ(WEXITSTATUS(wait), 2);
+  EXPECT_EQ(read("err.txt"), "qelta3: File " + name + " cannot be read (its name is too long)\n");
+  EXPECT_FALSE(std::filesystem::exists("report.txt"));
+}
+
 }  // namespace
 }  // namespace qelta

@@ -142,11 +142,13 @@ TEST_F(DialogueTest, ANameLongerThanAnyPathIsAskedForAgain) {
   const std::string longest(4095, 'n');
   AnalysisContext& c = context({longest + "x", longest});
   EXPECT_FALSE(openDataFile(c));
-  EXPECT_EQ(transcript(), "[prompt]Enter Input File Name: " + longest +
-                              "x\n[prompt]File name longer than 4095 characters, try again\n"
-                              "Enter Input File Name: " +
-                              longest + "\n[prompt]File " + longest +
-                              " does not exist, try again\nEnter Input File Name: " + kInputEnded);
+  EXPECT_EQ(transcript(),
+            "[prompt]Enter Input File Name: " + longest +
+                "x\n[prompt]File name longer than 4095 characters, try again\n"
+                "Enter Input File Name: " +
+                longest + "\n[prompt]File " + longest +
+                " cannot be read (its name is too long), try again\nEnter Input File Name: " +
+                kInputEnded);
 }
 
 TEST_F(DialogueTest, AWarningOnTheScreenIsWrappedOntoItsTwoRows) {

@@ -586,6 +586,32 @@ std::vector<FaultRow> outputAttackRows() {
                     EXPECT_FALSE(fs::exists(folder / "out.json"));
                   }});
 
+  // The JSON of 600 alike taxa takes far more memory than their report: out of memory there,
+  // after the report is whole, leaves the old report and the old JSON.
+  std::string alike600 = "600 2\r\n";
+  for (int i = 1; i <= 600; ++i) alike600.append("T").append(std::to_string(i)).append(" 01\r\n");
+  rows.push_back({.name = "OutOfMemoryInTheJson",
+                  .outcome = exited(1),
+                  .message = "qelta3: out.json: Out of memory - the file is not written",
+                  .data = alike600,
+                  .prepare =
+                      [](const fs::path& folder) {
+                        writeOldReport(folder);
+                        writeFile(folder / "out.json", "last week's json");
+                      },
+                  .launch =
+                      [](Launch& launch) {
+                        launch.arguments = {"--force",  "--no-randomise", "--json",
+                                            "out.json", "data.txt",       "report.txt"};
+                        launch.memoryLimit = rlim_t{40} << 20;
+                      },
+                  .limitsMemory = true,
+                  .verify =
+                      [](const fs::path& folder, const std::string&) {
+                        EXPECT_EQ(TempDir::read((folder / "out.json").string()),
+                                  "last week's json");
+                      }});
+
   // A report of billions of equivalents is refused at once when the disk cannot take it.
   rows.push_back({.name = "ReportLargerThanTheFreeRoom",
                   .outcome = exited(1),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plot/plot_fixture.h"
+#include "plot/svg_text.h"
 #include "plot/xml_check.h"
 #include "support/case_names.h"
 
@@ -44,10 +45,10 @@ TEST(MissingPlotTest, ThreeByFourMapMergesEqualCellsIntoRectangles) {
             "<g class=\"map\" transform=\"translate(96.2 140) scale(14 14)\" "
             "shape-rendering=\"crispEdges\">\n"
             "<rect width=\"4\" height=\"3\" fill=\"#F4F4F4\"/>\n"
-            "<path class=\"missing\" fill=\"#440154\" d=\"M1 0h2v2h-2zm0 2h1v1h-1z\"/>\n"
-            "<path class=\"gap\" fill=\"#35B779\" d=\"M3 1h1v1h-1z\"/>\n"
-            "<path class=\"polymorphic\" fill=\"#21918C\" d=\"M0 2h1v1h-1z\"/>\n"
-            "<path class=\"other\" fill=\"#B5DE2B\" d=\"M3 2h1v1h-1z\"/>\n"
+            "<path class=\"missing\" fill=\"#000000\" d=\"M1 0h2v2h-2zm0 2h1v1h-1z\"/>\n"
+            "<path class=\"gap\" fill=\"#CC79A7\" d=\"M3 1h1v1h-1z\"/>\n"
+            "<path class=\"polymorphic\" fill=\"#E69F00\" d=\"M0 2h1v1h-1z\"/>\n"
+            "<path class=\"other\" fill=\"#F0E442\" d=\"M3 2h1v1h-1z\"/>\n"
             "</g>\n");
 }
 
@@ -58,16 +59,16 @@ TEST(MissingPlotTest, ThreeByFourLegendNamesEveryKindPresent) {
             "<rect x=\"20\" y=\"68\" width=\"14\" height=\"14\" fill=\"#F4F4F4\" "
             "stroke=\"#1A1A1A\" stroke-width=\"0.5\"/>\n"
             "<text x=\"40\" y=\"79.5\">state</text>\n"
-            "<rect x=\"95\" y=\"68\" width=\"14\" height=\"14\" fill=\"#440154\" "
+            "<rect x=\"95\" y=\"68\" width=\"14\" height=\"14\" fill=\"#000000\" "
             "stroke=\"#1A1A1A\" stroke-width=\"0.5\"/>\n"
             "<text x=\"115\" y=\"79.5\">missing (?)</text>\n"
-            "<rect x=\"209.6\" y=\"68\" width=\"14\" height=\"14\" fill=\"#35B779\" "
+            "<rect x=\"209.6\" y=\"68\" width=\"14\" height=\"14\" fill=\"#CC79A7\" "
             "stroke=\"#1A1A1A\" stroke-width=\"0.5\"/>\n"
             "<text x=\"229.6\" y=\"79.5\">gap (-)</text>\n"
-            "<rect x=\"297.8\" y=\"68\" width=\"14\" height=\"14\" fill=\"#21918C\" "
+            "<rect x=\"297.8\" y=\"68\" width=\"14\" height=\"14\" fill=\"#E69F00\" "
             "stroke=\"#1A1A1A\" stroke-width=\"0.5\"/>\n"
             "<text x=\"317.8\" y=\"79.5\">polymorphic or uncertain</text>\n"
-            "<rect x=\"498.2\" y=\"68\" width=\"14\" height=\"14\" fill=\"#B5DE2B\" "
+            "<rect x=\"498.2\" y=\"68\" width=\"14\" height=\"14\" fill=\"#F0E442\" "
             "stroke=\"#1A1A1A\" stroke-width=\"0.5\"/>\n"
             "<text x=\"518.2\" y=\"79.5\">other symbol</text>\n"
             "</g>\n");
@@ -120,11 +121,11 @@ TEST(MissingPlotTest, RecodedMapOnlyWhenTheRecodingChangedTheMatrix) {
                 std::to_string(static_cast<int>(layout.recodedMapTop)) +
                 ") scale(14 14)\" shape-rendering=\"crispEdges\">\n"
                 "<rect width=\"4\" height=\"3\" fill=\"#F4F4F4\"/>\n"
-                "<path class=\"missing\" fill=\"#440154\" d=\"M1 0h2v2h-2zm0 2h1v1h-1z\"/>\n"
-                "<path class=\"gap\" fill=\"#35B779\" d=\"M3 1h1v1h-1z\"/>\n"
-                "<path class=\"polymorphic\" fill=\"#21918C\" d=\"M0 2h1v1h-1z\"/>\n"
-                "<path class=\"other\" fill=\"#B5DE2B\" d=\"M3 2h1v1h-1z\"/>\n"
-                "<path class=\"made-missing\" fill=\"#31688E\" d=\"M0 0h1v1h-1zm2 2h1v1h-1z\"/>\n"
+                "<path class=\"missing\" fill=\"#000000\" d=\"M1 0h2v2h-2zm0 2h1v1h-1z\"/>\n"
+                "<path class=\"gap\" fill=\"#CC79A7\" d=\"M3 1h1v1h-1z\"/>\n"
+                "<path class=\"polymorphic\" fill=\"#E69F00\" d=\"M0 2h1v1h-1z\"/>\n"
+                "<path class=\"other\" fill=\"#F0E442\" d=\"M3 2h1v1h-1z\"/>\n"
+                "<path class=\"made-missing\" fill=\"#0072B2\" d=\"M0 0h1v1h-1zm2 2h1v1h-1z\"/>\n"
                 "</g>\n");
   EXPECT_NE(svg.find(">made missing by the recoding</text>"), std::string::npos);
   EXPECT_GT(layout.recodedMapTop, layout.mapTop + 3 * layout.cellHeight);
@@ -205,6 +206,44 @@ TEST(MissingPlotTest, HistogramOfExtremeSumsEnds) {
   EXPECT_EQ(testing::xmlProblems(renderMissingPlot(input)), "");
 }
 
+TEST(MissingPlotTest, DeletedTaxaAreMarkedByTheirNamesAndBarsWithTheirCount) {
+  PlotInput input = threeByFour();
+  EXPECT_EQ(renderMissingPlot(input).find("deleted"), std::string::npos);
+  input.deletedTaxa = {false, true, false};
+  const std::string svg = renderMissingPlot(input);
+  EXPECT_NE(groupOf(svg, "<g class=\"taxa\"").find(">\u00D7 B&lt;eta&gt;</text>"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find(">\u00D7 deleted by safe taxonomic reduction: 1 of 3 taxa</text>"),
+            std::string::npos);
+  // Taxon 2 has 2 of 4 missing: its bar again, in the colour of deleted taxa.
+  EXPECT_EQ(groupOf(svg, "<g class=\"deleted-taxon-bars\""),
+            "<g class=\"deleted-taxon-bars\" transform=\"translate(" +
+                formatCoordinate(layoutMissingPlot(input).mapLeft + 4 * 14 + 10) +
+                " 140) scale(0.1 14)\">\n<path fill=\"#D55E00\" d=\"M0 1h500v1h-500z\"/>\n</g>\n");
+  EXPECT_EQ(testing::xmlProblems(svg), "");
+}
+
+TEST(MissingPlotTest, AnObservedValueFarOffTheSimulatedRangeStaysOnThePanelEdge) {
+  PlotInput input = threeByFour();
+  input.randomisation = testing::randomisationOf(999);
+  // Matrix concentration: sums 55 to 65 over 4, expected 15; observed 1000.
+  input.randomisation->indices[0].observedSum = 4000;
+  const std::string svg = renderMissingPlot(input);
+  EXPECT_EQ(occurrences(svg, "class=\"off-scale\""), 1u);
+  EXPECT_EQ(occurrences(svg, "class=\"axis-break\""), 1u);
+  EXPECT_NE(svg.find(">observed 1000.0000</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">off the scale</text>"), std::string::npos);
+  // The axis of that panel still spans the simulated values, not the observed one.
+  EXPECT_EQ(svg.find(">1000</text>"), std::string::npos);
+  // Plain words on the axes.
+  EXPECT_NE(svg.find(">per &apos;?&apos;: other &apos;?&apos; in the same taxon</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">per &apos;?&apos;: other &apos;?&apos; in the same character</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">per &apos;?&apos;: other &apos;?&apos; in the same taxon or character</text>"),
+            std::string::npos);
+  EXPECT_EQ(testing::xmlProblems(svg), "");
+}
+
 TEST(MissingPlotTest, CharacterTicksEveryTenOrFifty) {
   const auto ticksOf = [](std::uint32_t m) {
     PlotInput input = testing::plotOf({"A", "B"}, {std::string(m, '.'), std::string(m, '?')});
@@ -236,7 +275,7 @@ TEST(MissingPlotTest, ScatteredCellsBeyondTheBudgetAreDrawnInBlocks) {
             "<g class=\"map\" transform=\"translate(84 140) scale(1.44 1)\" "
             "shape-rendering=\"crispEdges\">\n"
             "<rect width=\"666.6667\" height=\"1000\" fill=\"#F4F4F4\"/>\n"
-            "<path class=\"missing\" fill=\"#440154\" d=\"M0 0h667v1000h-667z\"/>\n"
+            "<path class=\"missing\" fill=\"#000000\" d=\"M0 0h667v1000h-667z\"/>\n"
             "</g>\n");
   EXPECT_NE(svg.find(">Too many scattered cells to draw one by one: each square is a block of 3 "
                      "characters by 2 taxa, in the kind most of its cells have</text>"),

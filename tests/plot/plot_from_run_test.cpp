@@ -76,6 +76,19 @@ TEST(PlotFromRunTest, RecodedMapMarksTheCellsTheRecodingMadeMissing) {
   EXPECT_EQ(input.taxonNames, (std::vector<std::string>{"Taxon 1", "Taxon 2", "Taxon 3"}));
 }
 
+TEST(PlotFromRunTest, MarksTheTaxaSafeTaxonomicReductionDeletes) {
+  auto fixture = testing::ContextFixture::withRows({"0101", "010?", "1100"});
+  AnalysisContext& context = fixture->context();
+  context.originalTable = {{1, 0, {{2, 'C', true, false}}}, {2, 0, {}}, {3, 0, {}}};
+  const CharacterMatrix asRead = context.matrix;
+  EXPECT_EQ(plotInputFromRun(context, asRead).deletedTaxa, (std::vector<bool>{false, true, false}));
+  context.run.keptTaxa = {2};
+  EXPECT_EQ(plotInputFromRun(context, asRead).deletedTaxa,
+            (std::vector<bool>{false, false, false}));
+  context.equivalenceTablesCut = true;
+  EXPECT_TRUE(plotInputFromRun(context, asRead).deletedTaxa.empty());
+}
+
 TEST(PlotFromRunTest, CarriesTheRandomisationOutcome) {
   auto fixture = testing::ContextFixture::withRows({"0?", "?1"});
   AnalysisContext& context = fixture->context();

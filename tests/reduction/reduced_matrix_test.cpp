@@ -350,6 +350,13 @@ const TypesCase kTypes[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ReducedTypesTest, ::testing::ValuesIn(kTypes),
                          qelta::testing::CaseName());
 
+TEST(TntMatrixTest, ANameThatWouldMarkABlockIsWrittenApart) {
+  Source source({"01", "10"}, DataFormat::Tnt);
+  source.description.taxonNames = {"&one", "t&wo"};
+  source.description.alphabet = "0123456789";
+  EXPECT_EQ(source.render({1, 2}), "xread\n2 2\n_one 01\nt&wo 10\n;\nproc /;\n");
+}
+
 struct UnwritableCase {
   const char* name;
   DataFormat format;

@@ -100,11 +100,13 @@ class RandomMatrix {
     for (int k = pick(1, 12); k > 0; --k) {
       char c = static_cast<char>(pick(' ', '~'));
       if (format != DataFormat::Nexus &&
-          (c == ' ' || c == ';' || c == '[' || c == ']' || c == '\'' || c == '&')) {
+          (c == ' ' || c == ';' || c == '[' || c == ']' || c == '\'')) {
         c = 'q';
       }
       text += c;
     }
+    // A TNT name never begins with "&", which would mark a block.
+    if (format == DataFormat::Tnt && text.front() == '&') text.front() = '_';
     if (format == DataFormat::Nexus) {
       // Blanks at the ends are kept by quotes, but an unquoted name never begins with one.
       text.front() = text.front() == ' ' ? 'b' : text.front();
