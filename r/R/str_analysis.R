@@ -133,7 +133,13 @@ analyse <- function(x, name, started_by = "", treatment = NA_character_, randomi
   if (!is.null(keep) && (!is.atomic(keep) || anyNA(keep))) {
     stop_qelta3("keep: names or numbers of taxa expected")
   }
-  keep <- if (is.null(keep)) character() else format(keep, scientific = FALSE, trim = TRUE)
+  keep <- if (is.null(keep)) {
+    character()
+  } else if (is.numeric(keep)) {
+    format(keep, scientific = FALSE, trim = TRUE)
+  } else {
+    as.character(keep)
+  }
   cells_file <- ""
   if (!is.null(input$path)) {
     input <- c(input, list(taxa = character(), characters = 0L, cells = character(), alphabet = ""))
