@@ -1,6 +1,8 @@
 // Every question put to the user, its validation and its messages.
 #include "app/dialogue.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +70,15 @@ std::optional<MultistateTreatment> menuChoice(std::string_view line) {
   if (word == "2") return MultistateTreatment::AllUnordered;
   if (word == "3") return MultistateTreatment::Mixed;
   return std::nullopt;
+}
+
+// The report's refusal: the reason is told when it is a permission, which the user can mend;
+// every other failure keeps the plain message.
+std::string reportRefusal(const AnalysisContext& context, const std::string& name) {
+  const std::string denied = std::string(": ") + std::strerror(EACCES);
+  const bool permission = !name.empty() && context.reportFile.error().ends_with(denied);
+  return "File " + name + " cannot be created" + (permission ? " (permission denied)" : "") +
+         ", try again";
 }
 
 void refuseUnreadable(AnalysisContext& context, const std::string& name) {
@@ -204,7 +215,7 @@ bool createReportFile(AnalysisContext& context) {
     // A typed "-" names a file like any other: the standard output is the command line's.
     if (name.empty() || !context.reportFile.create(name == "-" ? "./-" : name, replacement)) {
       clearPromptArea(context);
-      console.writeLine("File " + name + " cannot be created, try again");
+      console.writeLine(reportRefusal(context, name));
       continue;
     }
     context.reportFileName = name;

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/address_wait.h"
+
 namespace qelta {
 
 namespace {
@@ -34,7 +36,7 @@ class RowRing {
     for (int taken = taken_.load(std::memory_order_acquire); row - taken > size();
          taken = taken_.load(std::memory_order_acquire)) {
       if (stopped_.load(std::memory_order_acquire)) return 0;
-      taken_.wait(taken, std::memory_order_acquire);
+      waitWhileEqual(taken_, taken);
     }
     return stopped_.load(std::memory_order_acquire) ? 0 : row;
   }
@@ -44,7 +46,7 @@ class RowRing {
   void finish(int row) {
     std::atomic<int>& made = made_[index(row)];
     made.store(row, std::memory_order_release);
-    made.notify_one();
+    wakeOne(made);
   }
 
   // The next row in order, once made; nullptr when work stopped.
@@ -54,14 +56,14 @@ class RowRing {
     for (int now = made.load(std::memory_order_acquire); now != row;
          now = made.load(std::memory_order_acquire)) {
       if (stopped_.load(std::memory_order_acquire)) return nullptr;
-      made.wait(now, std::memory_order_acquire);
+      waitWhileEqual(made, now);
     }
     return &slots_[index(row)];
   }
 
   void release() {
     taken_.fetch_add(1, std::memory_order_release);
-    taken_.notify_all();
+    wakeAll(taken_);
   }
 
   // Wakes every waiting thread, each seeing the stop; the first failure is kept.
@@ -72,10 +74,10 @@ class RowRing {
     }
     stopped_.store(true, std::memory_order_release);
     taken_.fetch_add(size() + 1, std::memory_order_release);
-    taken_.notify_all();
+    wakeAll(taken_);
     for (std::atomic<int>& made : made_) {
       made.fetch_sub(1, std::memory_order_release);
-      made.notify_all();
+      wakeAll(made);
     }
   }
 

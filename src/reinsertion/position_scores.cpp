@@ -84,6 +84,7 @@ Middle middleOf(const StateRange* const* ranges, std::size_t count) {
 
 void middleRanges(const std::vector<const StateRange*>& ranges, std::size_t columns,
                   StateRange* out) {
+  if (columns == 0) return;
   std::vector<const StateRange*> column(ranges.size());
   for (std::size_t k = 0; k < columns; ++k) {
     for (std::size_t r = 0; r < ranges.size(); ++r) column[r] = ranges[r] + k;

@@ -36,6 +36,7 @@ TaxonPlacement placementOf(std::uint32_t tree, const DeletedTaxon& taxon) {
 
 struct TreeResult {
   std::vector<Tree> trees;
+  std::vector<std::string> shapes;  // of each tree, made by the worker
   std::vector<TaxonPlacement> placements;
   bool cut = false;
 };
@@ -58,6 +59,8 @@ TreeResult reinsertExactly(const Tree& input, std::uint32_t number,
     std::set<std::pair<bool, std::vector<std::uint16_t>>> places;
     for (const Tree& tree : frontier) {
       const PositionScores scores = scorePositions(tree, coding, taxon.deletion.taxon, scratch);
+      // One tree with one position cannot grow into two equal trees.
+      const bool single = frontier.size() == 1 && scores.best.size() == 1;
       for (const TreePosition& position : scores.best) {
         places.emplace(position.atNode, taxaBelow(tree, position.node));
         if (grown.size() >= allowed) {
@@ -65,7 +68,7 @@ TreeResult reinsertExactly(const Tree& input, std::uint32_t number,
           continue;
         }
         Tree next = insertTaxon(tree, position, taxon.deletion.taxon);
-        if (shapes.insert(unrootedShape(next)).second) grown.push_back(std::move(next));
+        if (single || shapes.insert(unrootedShape(next)).second) grown.push_back(std::move(next));
       }
     }
     placement.positions = static_cast<std::uint32_t>(places.size());
@@ -180,9 +183,11 @@ Reinsertion reinsertTaxa(const std::vector<Tree>& trees, const std::vector<Delet
     auto work = [&] {
       for (std::size_t t = next++; t < end; t = next++) {
         const auto number = static_cast<std::uint32_t>(t + 1);
-        results[t - start] = settings.mode == ReinsertMode::Exact
-                                 ? reinsertExactly(trees[t], number, deleted, coding, allowed)
-                                 : reinsertBesideSeniors(trees[t], number, deleted);
+        TreeResult& result = results[t - start];
+        result = settings.mode == ReinsertMode::Exact
+                     ? reinsertExactly(trees[t], number, deleted, coding, allowed)
+                     : reinsertBesideSeniors(trees[t], number, deleted);
+        for (const Tree& tree : result.trees) result.shapes.push_back(unrootedShape(tree));
       }
     };
     const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(threads, end - start));
@@ -199,12 +204,14 @@ Reinsertion reinsertTaxa(const std::vector<Tree>& trees, const std::vector<Delet
         if (!result.placements[k].placed) leftOut[k] = true;
         record.placements.push_back(std::move(result.placements[k]));
       }
-      for (Tree& tree : result.trees) {
+      for (std::size_t k = 0; k < result.trees.size(); ++k) {
         if (outcome.trees.size() >= settings.maxTrees) {
           record.stoppedAtMaxTrees = true;
           break;
         }
-        if (written.insert(unrootedShape(tree)).second) outcome.trees.push_back(std::move(tree));
+        if (written.insert(std::move(result.shapes[k])).second) {
+          outcome.trees.push_back(std::move(result.trees[k]));
+        }
       }
       if (result.cut) record.stoppedAtMaxTrees = true;
       if (record.stoppedAtMaxTrees) break;

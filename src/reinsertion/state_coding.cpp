@@ -54,7 +54,8 @@ StateCoding codeStates(const CharacterMatrix& matrix, std::uint16_t characterCou
   for (std::size_t k = 0; k < coding.ordered.size(); ++k) {
     const std::uint16_t c = coding.ordered[k];
     for (std::uint16_t t = 1; t <= taxa; ++t) {
-      const std::uint64_t bits = alphabetBits(description, matrix.symbol(t, c), gapIsState) & 0xFFFFFFFFU;
+      const std::uint64_t bits =
+          alphabetBits(description, matrix.symbol(t, c), gapIsState) & 0xFFFFFFFFU;
       if (bits == 0) continue;
       StateRange& range = coding.ranges[(t - 1U) * coding.ordered.size() + k];
       range.low = static_cast<std::uint8_t>(std::countr_zero(bits));

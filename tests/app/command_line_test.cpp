@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qelta {
@@ -295,6 +297,48 @@ TEST(CommandLineTest, TheManualPageDescribesTheOptionsOfTheHelp) {
     table.insert(row.aliases.begin(), row.aliases.end());
   }
   EXPECT_EQ(manualPageOptions(page), table);
+}
+
+// The forms of the SYNOPSIS section as they read: the words of each font macro (".B", ".I"
+// with a space between them; ".RI", ".BI" and the like run together), forms parted by ".br".
+std::vector<std::string> manualPageSynopsis(const std::string& page) {
+  constexpr std::string_view kHeading = "\n.SH SYNOPSIS\n";
+  const std::size_t start = page.find(kHeading) + kHeading.size();
+  const std::size_t end = page.find("\n.SH ", start) + 1;
+  std::istringstream lines(page.substr(start, end - start));
+  std::vector<std::string> forms(1);
+  for (std::string line; std::getline(lines, line);) {
+    if (line == ".br") {
+      forms.emplace_back();
+      continue;
+    }
+    const std::size_t blank = line.find(' ');
+    if (!line.starts_with('.') || blank == std::string::npos) continue;
+    const bool together = blank == 3;
+    std::string words;
+    std::istringstream arguments(line.substr(blank + 1));
+    for (std::string word; arguments >> std::quoted(word);) {
+      words += (words.empty() || together ? "" : " ") + word;
+    }
+    forms.back() += (forms.back().empty() ? "" : " ") + words;
+  }
+  for (std::string& form : forms) form = std::regex_replace(form, std::regex(R"(\\-)"), "-");
+  return forms;
+}
+
+TEST(CommandLineTest, TheManualPageSynopsisHoldsTheUsageLinesOfTheHelp) {
+  std::ifstream in(QELTA_MANUAL_PAGE, std::ios::binary);
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> usage;
+  std::istringstream help(helpText());
+  for (std::string line; std::getline(help, line) && !line.empty();) {
+    usage.push_back(line.substr(line.find("qelta3")));
+  }
+  // The page may show a form more fully than the help's few lines do.
+  const std::vector<std::string> synopsis = manualPageSynopsis(page);
+  for (const std::string& line : usage) {
+    EXPECT_NE(std::find(synopsis.begin(), synopsis.end(), line), synopsis.end()) << line;
+  }
 }
 
 TEST(CommandLineTest, TheManualPageHasTheVersionEveryOptionAndEveryExitStatus) {

@@ -258,6 +258,28 @@ TEST_F(DialogueTest, UnreadableExistingReportStillGetsTheQuestion) {
   EXPECT_EQ(read("locked.txt"), "keep me");
 }
 
+TEST_F(DialogueTest, AReportInAFolderThatMayNotBeWrittenSaysSo) {
+  namespace fs = std::filesystem;
+  fs::create_directory("ro");
+  fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+  EXPECT_TRUE(testing::asOrdinaryUser([&] {
+    // The empty name after it is refused for no permission.
+    AnalysisContext& c = context({"ro/report.txt", ""});
+    return !createReportFile(c) &&
+           transcript() == std::string(
+                               "[prompt]Enter OUTPUT file name: ro/report.txt\n"
+                               "[prompt]File ro/report.txt cannot be created "
+                               "(permission denied), try again\n"
+                               "Enter OUTPUT file name: \n"
+                               "[prompt]File  cannot be created, try again\n"
+                               "Enter OUTPUT file name: ") +
+                               kInputEnded;
+  }));
+  fs::permissions("ro", fs::perms::owner_all);
+  EXPECT_FALSE(fs::exists("ro/report.txt"));
+}
+
 TEST_F(DialogueTest, ReportCannotBeTheDataFile) {
   write("data.txt", "1 1\r\nA 0\r\n");
   std::filesystem::create_directory("sub");

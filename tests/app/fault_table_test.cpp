@@ -698,9 +698,9 @@ std::vector<FaultRow> faultRows() {
       // A report in a folder the user may not write to, the report itself writable.
       {.name = "ReadOnlyFolder",
        .steps = upTo(kAskMultistate, "locked/report.txt") +
-                std::vector<Step>{endInput("cannot be created, try again")},
+                std::vector<Step>{endInput("cannot be created (permission denied), try again")},
        .outcome = exited(255),
-       .message = "File locked/report.txt cannot be created, try again",
+       .message = "File locked/report.txt cannot be created (permission denied), try again",
        .reportName = "locked/report.txt",
        .prepare =
            [](const fs::path& folder) {

@@ -499,7 +499,8 @@ std::vector<HostileCase> hostileCases() {
        .data = kPlain,
        .answers = {"data.txt", "ro/report.txt", "report.txt"},
        .status = kExitCompleted,
-       .dialogue = reportRefusedOnce("ro/report.txt", " cannot be created, try again"),
+       .dialogue =
+           reportRefusedOnce("ro/report.txt", " cannot be created (permission denied), try again"),
        .prepare =
            [] {
              fs::create_directory("ro");

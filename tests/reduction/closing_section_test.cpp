@@ -93,7 +93,7 @@ TEST_F(ClosingSectionTest, SaysWhenNothingGoesAndWrapsLongListsAt75Columns) {
 }
 
 TEST_F(ClosingSectionTest, WarnsOfTheDeletedOutgroupAndTellsTheKeptTaxa) {
-  AnalysisContext& c = context({"01?1", "0101", "0101"});
+  context({"01?1", "0101", "0101"});
   EXPECT_NE(section().find("Delete 1 (T1): C* of 2 (T2)\r\n"
                            "Delete 3 (T3): A* of 2 (T2)\r\n"
                            "Warning: taxon 1 (T1), the default outgroup of TNT and PAUP*, is "
@@ -106,7 +106,14 @@ TEST_F(ClosingSectionTest, WarnsOfTheDeletedOutgroupAndTellsTheKeptTaxa) {
       << kept;
   EXPECT_NE(kept.find("Kept on request: 1 3\r\n"), std::string::npos);
   EXPECT_EQ(kept.find("Warning"), std::string::npos);
-  (void)c;
+}
+
+TEST_F(ClosingSectionTest, TablesTooLargeToKeepListNoDeletions) {
+  context({"0101", "0101"}).equivalenceTablesCut = true;
+  EXPECT_EQ(section(), std::string("\r\n") + kRule + "Safe Taxonomic Reduction\r\n" + kRule +
+                           "The tables of equivalents are too large to keep: the deletions are "
+                           "not listed\r\n" +
+                           kDash + "Run\r\n" + kDash + kDialogueRun + kRule);
 }
 
 TEST_F(ClosingSectionTest, RunLinesOfACommandLine) {

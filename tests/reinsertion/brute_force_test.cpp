@@ -226,10 +226,8 @@ struct Analysed {
   StateCoding coding;
   // The recoding changed a character that holds a polymorphism: its tally counts single states
   // only, so the change may alter the differences in length between trees, and the deletions
-  // decided on the recoded matrix need not be safe for the matrix as read. The same holds for
-  // the merging of end states in an ordered character as the recoding has it now.
+  // decided on the recoded matrix need not be safe for the matrix as read.
   bool recodedPolymorphicCharacter = false;
-  bool recodedOrderedCharacter = false;
 };
 
 // The run's phases up to the deletions, as the command line takes them.
@@ -239,6 +237,7 @@ Analysed analyse(const Matrix& matrix) {
   EXPECT_TRUE(analysed.read->complete) << analysed.read->refusal << nexusText(matrix);
   AnalysisContext& context = analysed.read->context;
   const CharacterMatrix asRead = context.matrix;
+  context.readOptions.gapsAsState = matrix.gapIsState;
   takeOriginalCensus(context);
   reportOriginalEquivalents(context);
   recodeCharacters(context);
@@ -253,9 +252,6 @@ Analysed analyse(const Matrix& matrix) {
         analysed.recodedPolymorphicCharacter = true;
       }
     }
-    if (asRead.type(change.character) == CharacterType::Ordered) {
-      analysed.recodedOrderedCharacter = true;
-    }
   }
   analysed.reduction = reduceTaxa(lastEquivalenceTable(context));
   analysed.deleted = deletedTaxa(analysed.reduction, lastEquivalenceTable(context));
@@ -268,10 +264,7 @@ Analysed analyse(const Matrix& matrix) {
 bool checkGuarantee(const Matrix& matrix, const std::string& trace) {
   SCOPED_TRACE(trace);
   const Analysed analysed = analyse(matrix);
-  if (analysed.reduction.deletions.empty() || analysed.recodedPolymorphicCharacter ||
-      analysed.recodedOrderedCharacter) {
-    return false;
-  }
+  if (analysed.reduction.deletions.empty() || analysed.recodedPolymorphicCharacter) return false;
   std::uint64_t reducedLeast = 0;
   const std::vector<Tree> found =
       mostParsimonious(analysed.reduction.retained, matrix, reducedLeast);
@@ -308,11 +301,13 @@ bool checkGuarantee(const Matrix& matrix, const std::string& trace) {
 }
 
 // Random matrices, as many as it takes to put the guarantee to the test `wanted` times.
-void checkRandomMatrices(std::uint32_t seed, bool withOrdered, int wanted) {
+void checkRandomMatrices(std::uint32_t seed, bool withOrdered, int wanted,
+                         bool gapIsState = false) {
   std::mt19937 random(seed);
   int tested = 0;
   for (int round = 0; round < 40 * wanted && tested < wanted; ++round) {
-    const Matrix matrix = randomMatrix(random, withOrdered);
+    Matrix matrix = randomMatrix(random, withOrdered);
+    matrix.gapIsState = gapIsState;
     std::string trace;
     for (const std::string& row : matrix.rows) trace += row + "\n";
     for (const bool ordered : matrix.ordered) trace += ordered ? 'o' : 'u';
@@ -328,6 +323,10 @@ TEST(BruteForceTest, EveryMostParsimoniousTreeMadeOnUnorderedCharacters) {
 
 TEST(BruteForceTest, EveryMostParsimoniousTreeMadeWithOrderedCharacters) {
   checkRandomMatrices(7, true, 40);
+}
+
+TEST(BruteForceTest, EveryMostParsimoniousTreeMadeWithGapsAsAState) {
+  checkRandomMatrices(11, true, 40, true);
 }
 
 }  // namespace
