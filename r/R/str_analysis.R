@@ -31,6 +31,8 @@
 #'   (`"symbol"`) or as missing entries (`"missing"`).
 #' @param threads The threads of the randomisation test; `NULL` for every core
 #'   R may use. The results are the same with any number.
+#' @param keep Taxa that safe taxonomic reduction must not delete, by name or
+#'   number (a number wins over a name), as the command line's `--keep`.
 #'
 #' @return An object of class `qelta3_result`, a list with
 #'   \describe{
@@ -78,12 +80,14 @@
 #' @export
 str_analysis <- function(x, treatment = c("mixed", "ordered", "unordered"), randomise = TRUE,
                          replicates = 999, seed = NULL, gaps = c("symbol", "missing"),
-                         polymorphisms = c("symbol", "missing"), threads = NULL) {
+                         polymorphisms = c("symbol", "missing"), threads = NULL,
+                         keep = NULL) {
   name <- if (is.character(x) && is.null(dim(x))) x else shown_name(substitute(x))
   treatment <- if (missing(treatment)) NA_character_ else match.arg(treatment)
   analyse(x, name, started_by = started_by(sys.call(), "str_analysis"),
     treatment = treatment, randomise = randomise, replicates = replicates, seed = seed,
-    gaps = match.arg(gaps), polymorphisms = match.arg(polymorphisms), threads = threads
+    gaps = match.arg(gaps), polymorphisms = match.arg(polymorphisms), threads = threads,
+    keep = keep
   )$result
 }
 
@@ -116,7 +120,7 @@ started_by <- function(call, name) {
 # reduced matrix in the data file's format.
 analyse <- function(x, name, started_by = "", treatment = NA_character_, randomise = TRUE, replicates = 999,
                     seed = NULL, gaps = "symbol", polymorphisms = "symbol", threads = NULL,
-                    reduced = FALSE) {
+                    keep = NULL, reduced = FALSE) {
   input <- data_input(x)
   randomise <- one_flag(randomise, "randomise")
   replicates <- whole_number(replicates, "replicates", 1, 1e6)
@@ -126,6 +130,16 @@ analyse <- function(x, name, started_by = "", treatment = NA_character_, randomi
     seed <- whole_number(seed, "seed", 0, 2^53)
   }
   threads <- if (is.null(threads)) 0L else whole_number(threads, "threads", 1, 1024)
+  if (!is.null(keep) && (!is.atomic(keep) || anyNA(keep))) {
+    stop_qelta3("keep: names or numbers of taxa expected")
+  }
+  keep <- if (is.null(keep)) {
+    character()
+  } else if (is.numeric(keep)) {
+    format(keep, scientific = FALSE, trim = TRUE)
+  } else {
+    as.character(keep)
+  }
   cells_file <- ""
   if (!is.null(input$path)) {
     input <- c(input, list(taxa = character(), characters = 0L, cells = character(), alphabet = ""))
@@ -140,7 +154,7 @@ analyse <- function(x, name, started_by = "", treatment = NA_character_, randomi
     treatment = treatment, randomise = randomise, replicates = as.integer(replicates),
     seed = if (is.null(seed)) -1 else seed, threads = as.integer(threads),
     gaps_missing = gaps == "missing", polymorphisms_missing = polymorphisms == "missing",
-    reduced = reduced
+    keep = keep, reduced = reduced
   )
   if (!outcome$completed) stop_qelta3(outcome$error)
   for (message in outcome$messages) warning(message, call. = FALSE)

@@ -12,7 +12,8 @@ str_analysis(
   seed = NULL,
   gaps = c("symbol", "missing"),
   polymorphisms = c("symbol", "missing"),
-  threads = NULL
+  threads = NULL,
+  keep = NULL
 )
 }
 \arguments{
@@ -42,6 +43,9 @@ run repeatable; the seed used is kept in the result.}
 
 \item{threads}{The threads of the randomisation test; `NULL` for every core
 R may use. The results are the same with any number.}
+
+\item{keep}{Taxa that safe taxonomic reduction must not delete, by name or
+number (a number wins over a name), as the command line's `--keep`.}
 }
 \value{
 An object of class `qelta3_result`, a list with

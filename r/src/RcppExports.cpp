@@ -11,8 +11,8 @@ Rcpp::Rostream<false>& Rcpp::Rcerr = Rcpp::Rcpp_cerr_get();
 #endif
 
 // engine_run
-Rcpp::List engine_run(std::string path, std::string shown_name, std::string started_by, Rcpp::CharacterVector taxa, int characters, Rcpp::CharacterVector cells, std::string alphabet, std::string cells_file, Rcpp::CharacterVector treatment, bool randomise, int replicates, double seed, int threads, bool gaps_missing, bool polymorphisms_missing, bool reduced);
-RcppExport SEXP _qelta3_engine_run(SEXP pathSEXP, SEXP shown_nameSEXP, SEXP started_bySEXP, SEXP taxaSEXP, SEXP charactersSEXP, SEXP cellsSEXP, SEXP alphabetSEXP, SEXP cells_fileSEXP, SEXP treatmentSEXP, SEXP randomiseSEXP, SEXP replicatesSEXP, SEXP seedSEXP, SEXP threadsSEXP, SEXP gaps_missingSEXP, SEXP polymorphisms_missingSEXP, SEXP reducedSEXP) {
+Rcpp::List engine_run(std::string path, std::string shown_name, std::string started_by, Rcpp::CharacterVector taxa, int characters, Rcpp::CharacterVector cells, std::string alphabet, std::string cells_file, Rcpp::CharacterVector treatment, bool randomise, int replicates, double seed, int threads, bool gaps_missing, bool polymorphisms_missing, Rcpp::CharacterVector keep, bool reduced);
+RcppExport SEXP _qelta3_engine_run(SEXP pathSEXP, SEXP shown_nameSEXP, SEXP started_bySEXP, SEXP taxaSEXP, SEXP charactersSEXP, SEXP cellsSEXP, SEXP alphabetSEXP, SEXP cells_fileSEXP, SEXP treatmentSEXP, SEXP randomiseSEXP, SEXP replicatesSEXP, SEXP seedSEXP, SEXP threadsSEXP, SEXP gaps_missingSEXP, SEXP polymorphisms_missingSEXP, SEXP keepSEXP, SEXP reducedSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
@@ -31,8 +31,9 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< int >::type threads(threadsSEXP);
     Rcpp::traits::input_parameter< bool >::type gaps_missing(gaps_missingSEXP);
     Rcpp::traits::input_parameter< bool >::type polymorphisms_missing(polymorphisms_missingSEXP);
+    Rcpp::traits::input_parameter< Rcpp::CharacterVector >::type keep(keepSEXP);
     Rcpp::traits::input_parameter< bool >::type reduced(reducedSEXP);
-    rcpp_result_gen = Rcpp::wrap(engine_run(path, shown_name, started_by, taxa, characters, cells, alphabet, cells_file, treatment, randomise, replicates, seed, threads, gaps_missing, polymorphisms_missing, reduced));
+    rcpp_result_gen = Rcpp::wrap(engine_run(path, shown_name, started_by, taxa, characters, cells, alphabet, cells_file, treatment, randomise, replicates, seed, threads, gaps_missing, polymorphisms_missing, keep, reduced));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -49,7 +50,7 @@ END_RCPP
 }
 
 static const R_CallMethodDef CallEntries[] = {
-    {"_qelta3_engine_run", (DL_FUNC) &_qelta3_engine_run, 16},
+    {"_qelta3_engine_run", (DL_FUNC) &_qelta3_engine_run, 17},
     {"_qelta3_json_results", (DL_FUNC) &_qelta3_json_results, 1},
     {NULL, NULL, 0}
 };

@@ -102,7 +102,7 @@ Rcpp::List engine_run(std::string path, std::string shown_name, std::string star
                       Rcpp::CharacterVector taxa, int characters, Rcpp::CharacterVector cells,
                       std::string alphabet, std::string cells_file, Rcpp::CharacterVector treatment,
                       bool randomise, int replicates, double seed, int threads, bool gaps_missing,
-                      bool polymorphisms_missing, bool reduced) {
+                      bool polymorphisms_missing, Rcpp::CharacterVector keep, bool reduced) {
   qelta::LibraryRequest request;
   request.dataFileName = path;
   request.shownName = shown_name;
@@ -129,6 +129,7 @@ Rcpp::List engine_run(std::string path, std::string shown_name, std::string star
   request.threads = static_cast<unsigned>(threads);
   request.readOptions.gapsAsMissing = gaps_missing;
   request.readOptions.polymorphismsAsMissing = polymorphisms_missing;
+  for (R_xlen_t i = 0; i < keep.size(); ++i) request.keep.emplace_back(cellsOf(keep, i));
   request.plot = true;
   request.reducedMatrix = reduced;
 

@@ -11,6 +11,7 @@
 #include "app/break_message.h"
 #include "app/command_line.h"
 #include "app/data_file_check.h"
+#include "app/kept_taxa.h"
 #include "app/outputs.h"
 #include "app/reinsertion_run.h"
 #include "app/run.h"
@@ -111,27 +112,6 @@ class ProgressLine {
   bool shown_;
   std::uint64_t lastPercent_ = 101;
 };
-
-// The taxa a word of --keep stands for: a number of the matrix's taxa, else every taxon of that
-// name as the user sees it. A number wins over a name, so that "--keep 1" always means the
-// first taxon, as the outgroup warning says.
-std::vector<std::uint16_t> taxaNamed(const AnalysisContext& context, const std::string& word) {
-  std::uint16_t number = 0;
-  const char* const end = word.data() + word.size();
-  const auto [stop, error] = std::from_chars(word.data(), end, number);
-  if (!word.empty() && error == std::errc() && stop == end && number >= 1 &&
-      number <= context.taxonCount) {
-    return {number};
-  }
-  std::vector<std::uint16_t> taxa;
-  const std::vector<std::string>& names = context.description.taxonNames;
-  for (std::size_t k = 0; k < names.size() && k < context.taxonCount; ++k) {
-    if (!word.empty() && (names[k] == word || displayName(names[k]) == word)) {
-      taxa.push_back(static_cast<std::uint16_t>(k + 1));
-    }
-  }
-  return taxa;
-}
 
 }  // namespace
 
@@ -283,18 +263,10 @@ void CommandLineEntry::warnOfNoEffect(const AnalysisContext& context) {
   }
 }
 std::optional<int> CommandLineEntry::takeKeptTaxa(AnalysisContext& context) {
-  std::vector<std::uint16_t> kept;
-  for (const std::string& word : options_.keep) {
-    const std::vector<std::uint16_t> taxa = taxaNamed(context, word);
-    if (taxa.empty()) {
-      context.reportFile.discard();
-      return refuse("--keep: no taxon is named or numbered \"" + word + "\"", kExitUsage);
-    }
-    kept.insert(kept.end(), taxa.begin(), taxa.end());
+  if (const auto word = qelta::takeKeptTaxa(context, options_.keep)) {
+    context.reportFile.discard();
+    return refuse("--keep: no taxon is named or numbered \"" + *word + "\"", kExitUsage);
   }
-  std::sort(kept.begin(), kept.end());
-  kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
-  context.run.keptTaxa = std::move(kept);
   return std::nullopt;
 }
 

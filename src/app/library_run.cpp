@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/data_file_check.h"
+#include "app/kept_taxa.h"
 #include "app/run.h"
 #include "app/run_entry.h"
 #include "app/run_sequence.h"
@@ -131,6 +132,13 @@ class LibraryEntry final : public RunEntry {
   bool readMatrix(AnalysisContext& context) override {
     LibraryQuestions questions(context, request_, console_, outcome_);
     return qelta::readMatrix(context, questions);
+  }
+
+  std::optional<int> takeKeptTaxa(AnalysisContext& context) override {
+    if (const auto word = qelta::takeKeptTaxa(context, request_.keep)) {
+      return refuse("keep: no taxon is named or numbered \"" + *word + "\"");
+    }
+    return std::nullopt;
   }
 
   bool keepsMatrixAsRead() const override { return request_.plot || request_.reducedMatrix; }

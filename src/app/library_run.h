@@ -41,6 +41,8 @@ struct LibraryRequest {
   // 0: every core.
   unsigned threads = 0;
   ReadOptions readOptions;
+  // The taxa kept from deletion, by name or number (see app/kept_taxa.h).
+  std::vector<std::string> keep;
   bool plot = false;
   bool reducedMatrix = false;
 };

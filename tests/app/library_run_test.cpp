@@ -122,6 +122,26 @@ TEST_F(LibraryRunTest, RefusalsAreToldInTheOutcome) {
   }
 }
 
+TEST_F(LibraryRunTest, KeepsTheTaxaAskedForAndRefusesANameOfNone) {
+  write("data.txt", readWholeFile(goldenDir() / "unordered_with_test" / "data.txt"));
+  LibraryRequest request;
+  request.dataFileName = "data.txt";
+  request.randomise = false;
+  request.keep = {"Beta", "8"};
+  const LibraryOutcome kept = run(request);
+  ASSERT_TRUE(kept.completed) << kept.error;
+  // Alpha goes in Beta's place; Eta stays.
+  EXPECT_NE(kept.json.find("\"deletions\": [{\"taxon\":2,\"name\":\"Alpha\",\"class\":\"B\","
+                           "\"retained\":3,"),
+            std::string::npos)
+      << kept.json;
+  EXPECT_EQ(kept.json.find("\"name\":\"Eta\",\"class\""), std::string::npos);
+  request.keep = {"Omega"};
+  const LibraryOutcome refused = run(request);
+  EXPECT_FALSE(refused.completed);
+  EXPECT_EQ(refused.error, "keep: no taxon is named or numbered \"Omega\"");
+}
+
 TEST_F(LibraryRunTest, AProgressThatThrowsCancelsTheRunAndRemovesTheCellsFile) {
   struct Cancelled {};
   LibraryRequest request;

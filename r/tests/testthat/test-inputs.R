@@ -59,3 +59,11 @@ test_that("print() and summary() tell the deletions and the counts", {
     c(taxa = 8L, deletions = 2L, retained = 6L))
   expect_output(print(counts), "Missing entries: 20 of 96 cells")
 })
+
+test_that("keep spares the taxa named or numbered", {
+  cells <- legacy_cells(data_file())
+  result <- str_analysis(cells, treatment = "unordered", randomise = FALSE, keep = c("Beta", 8))
+  expect_identical(result$deletions$name, "Alpha")
+  expect_error(str_analysis(cells, keep = "Omega"),
+    "^keep: no taxon is named or numbered \"Omega\"$", class = "qelta3_error")
+})
