@@ -179,13 +179,15 @@ bool RequestedOutputs::write(AnalysisContext& context, std::ostream& errors) {
     }
   }
   // The reinsertion was made, or refused, before the outputs; with the tables cut it is not.
-  for (const auto& [kind, text] :
+  for (const auto& treeOutput :
        {std::pair{kReinserted, &reinsertedText_}, std::pair{kPlacements, &placementsText_}}) {
+    const auto kind = treeOutput.first;
+    const std::string& text = *treeOutput.second;
     if (nameOf(kind).empty()) continue;
     if (!tablesKept) {
       out.refuse(files_[kind], nameOf(kind), kTablesCut);
     } else {
-      out.write(files_[kind], nameOf(kind), [&](std::string&) { return always(*text); });
+      out.write(files_[kind], nameOf(kind), [&](std::string&) { return always(text); });
     }
   }
   return out.allWritten();
