@@ -21,10 +21,6 @@ namespace qelta {
 
 namespace {
 
-constexpr std::string_view kDoubleRule =
-    "==============================================================";
-constexpr std::string_view kSingleRule =
-    "--------------------------------------------------------------";
 constexpr std::string_view kContinuationIndent = "                  ";
 // The 12th item of a count opens a new line, so a first line holds 11 items and every
 // continuation line 12.

@@ -10,16 +10,13 @@
 #include "matrix/analysis_context.h"
 #include "reduction/deletions_table.h"
 #include "reduction/taxon_reduction.h"
+#include "report/report_file.h"
 #include "report/shell_words.h"
 
 namespace qelta {
 
 namespace {
 
-constexpr std::string_view kDoubleRule =
-    "==============================================================";
-constexpr std::string_view kSingleRule =
-    "--------------------------------------------------------------";
 // As wide as a line of the matrix listing.
 constexpr std::size_t kLineWidth = 75;
 constexpr std::string_view kContinuation = "    ";

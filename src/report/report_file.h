@@ -18,6 +18,11 @@
 namespace qelta {
 
 inline constexpr std::string_view kReportLineEnd = "\r\n";
+// The rules above and below the report's headings.
+inline constexpr std::string_view kDoubleRule =
+    "==============================================================";
+inline constexpr std::string_view kSingleRule =
+    "--------------------------------------------------------------";
 
 class ReportFile {
  public:
