@@ -26,6 +26,7 @@
 
 #include "support/case_names.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace qelta {
 namespace {
@@ -839,6 +840,13 @@ TEST_P(FaultTableTest, EndsAsExpectedAndLosesNothing) {
 
   Launch launch{dir.path()};
   row.launch(launch);
+  // A clone in a folder closed to others (mktemp -d makes one) keeps the built program out of
+  // the ordinary user's reach: such a row could only fail to start.
+  if (launch.asOtherUser && !qelta::testing::asOrdinaryUser([&] {
+        return access(QELTA_BINARY, X_OK) == 0 && access(dir.path().c_str(), X_OK) == 0;
+      })) {
+    GTEST_SKIP() << "an ordinary user cannot reach " << QELTA_BINARY << " from here";
+  }
   ProgramRun run(launch);
   ASSERT_TRUE(run.started());
   for (const Step& step : row.steps) {
