@@ -219,13 +219,17 @@ class ProgramRun {
       if (std::chrono::steady_clock::now() > deadline || !pump(50)) return false;
     }
   }
+  // An answer to a program that has already ended meets a closed pipe: that is the program's
+  // outcome to check, not a signal that may end the test.
   void send(std::string_view text) {
     if (input_ < 0) return;
+    const auto previous = ::signal(SIGPIPE, SIG_IGN);
     while (!text.empty()) {
       const ssize_t written = write(input_, text.data(), text.size());
-      if (written <= 0) return;
+      if (written <= 0) break;
       text.remove_prefix(static_cast<std::size_t>(written));
     }
+    ::signal(SIGPIPE, previous);
   }
   // Stops reading the program's output, as "| head" does once it has what it wants.
   void closeOutput() {
