@@ -18,25 +18,33 @@ namespace {
 // Finished rows that may wait for the rows before them, per thread.
 constexpr int kSlotsPerThread = 8;
 
-// Rows are small work, so the ring is kept with atomics: a thread sleeps only when it has to
-// wait, and is woken through the value it waits on.
+// Rows are small work, so the ring is kept with atomics, one pair per slot: the row last made in
+// it and the row last taken from it. A thread sleeps only when it has to wait, on the one slot it
+// waits for, so taking a row wakes at most the one worker that waits to reuse its slot (a count
+// shared by all slots would wake every worker for every row taken).
 class RowRing {
  public:
   RowRing(int count, unsigned threads)
       : count_(count),
         slots_(static_cast<std::size_t>(kSlotsPerThread) * threads),
-        made_(slots_.size()) {
-    for (std::atomic<int>& made : made_) made.store(0, std::memory_order_relaxed);
+        made_(slots_.size()),
+        taken_(slots_.size()) {
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+      made_[slot].store(0, std::memory_order_relaxed);
+      // As if the row a whole ring before the first in this slot had been taken.
+      taken_[slot].store(static_cast<int>(slot) + 1 - size(), std::memory_order_relaxed);
+    }
   }
 
   // The next row to make, from 1, once its slot is free; 0 when none is left or work stopped.
   int claim() {
     const int row = next_.fetch_add(1, std::memory_order_relaxed);
     if (row > count_) return 0;
-    for (int taken = taken_.load(std::memory_order_acquire); row - taken > size();
-         taken = taken_.load(std::memory_order_acquire)) {
+    std::atomic<int>& taken = taken_[index(row)];
+    for (int now = taken.load(std::memory_order_acquire); now < row - size();
+         now = taken.load(std::memory_order_acquire)) {
       if (stopped_.load(std::memory_order_acquire)) return 0;
-      waitWhileEqual(taken_, taken);
+      waitWhileEqual(taken, now);
     }
     return stopped_.load(std::memory_order_acquire) ? 0 : row;
   }
@@ -49,9 +57,9 @@ class RowRing {
     wakeOne(made);
   }
 
-  // The next row in order, once made; nullptr when work stopped.
-  MadeRow* waitForNext() {
-    const int row = taken_.load(std::memory_order_relaxed) + 1;
+  // The row after `taken`, once made; nullptr when work stopped.
+  MadeRow* waitForNext(int taken) {
+    const int row = taken + 1;
     std::atomic<int>& made = made_[index(row)];
     for (int now = made.load(std::memory_order_acquire); now != row;
          now = made.load(std::memory_order_acquire)) {
@@ -61,23 +69,25 @@ class RowRing {
     return &slots_[index(row)];
   }
 
-  void release() {
-    taken_.fetch_add(1, std::memory_order_release);
-    wakeAll(taken_);
+  void release(int row) {
+    std::atomic<int>& taken = taken_[index(row)];
+    taken.store(row, std::memory_order_release);
+    wakeOne(taken);
   }
 
-  // Wakes every waiting thread, each seeing the stop; the first failure is kept.
+  // Wakes every waiting thread, each seeing the stop; the first failure is kept. The slots'
+  // words are changed after the stop is set, so whoever wakes on them sees it.
   void stop(std::exception_ptr failure) {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       if (!failure_) failure_ = failure;
     }
     stopped_.store(true, std::memory_order_release);
-    taken_.fetch_add(size() + 1, std::memory_order_release);
-    wakeAll(taken_);
-    for (std::atomic<int>& made : made_) {
-      made.fetch_sub(1, std::memory_order_release);
-      wakeAll(made);
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+      taken_[slot].fetch_add(1, std::memory_order_release);
+      wakeAll(taken_[slot]);
+      made_[slot].fetch_sub(1, std::memory_order_release);
+      wakeAll(made_[slot]);
     }
   }
 
@@ -92,11 +102,11 @@ class RowRing {
 
   const int count_;
   std::vector<MadeRow> slots_;
-  // Per slot, the number of the row made in it (0 before the first).
+  // Per slot, the number of the row last made in it (0 before the first).
   std::vector<std::atomic<int>> made_;
+  // Per slot, the number of the row last taken from it.
+  std::vector<std::atomic<int>> taken_;
   std::atomic<int> next_{1};
-  // The rows taken in order so far.
-  std::atomic<int> taken_{0};
   std::atomic<bool> stopped_{false};
   std::mutex mutex_;
   std::exception_ptr failure_;
@@ -146,7 +156,7 @@ void makeRowsInOrder(int count, unsigned threads, const MakeRow& make, const Tak
 
   std::exception_ptr failure;
   for (int taken = 0; taken < count; ++taken) {
-    MadeRow* row = ring.waitForNext();
+    MadeRow* row = ring.waitForNext(taken);
     if (row == nullptr) break;
     try {
       take(*row);
@@ -155,7 +165,7 @@ void makeRowsInOrder(int count, unsigned threads, const MakeRow& make, const Tak
       ring.stop(failure);
       break;
     }
-    ring.release();
+    ring.release(taken + 1);
   }
   for (std::thread& worker : workers) worker.join();
   if (!failure) failure = ring.failure();
