@@ -1,6 +1,8 @@
 // Buffered report writing with failure tracking.
 #include "report/report_file.h"
 
+#include <cstring>
+
 #include "report/number_format.h"
 
 namespace qelta {
@@ -31,7 +33,11 @@ void ReportFile::openInMemory() {
 }
 
 ReportFile& ReportFile::text(std::string_view text) {
-  if (text.find_first_of("\r\n") == std::string_view::npos) {
+  // Two scans of the whole text for one byte each: find_first_of would look up every byte in a
+  // set, which is the most of a listing's time.
+  if (text.empty()) return written();
+  if (std::memchr(text.data(), '\r', text.size()) == nullptr &&
+      std::memchr(text.data(), '\n', text.size()) == nullptr) {
     buffer_.append(text);
   } else {
     // A CR or LF alone becomes CR LF; a CR LF stays as it is.
