@@ -148,6 +148,22 @@ void DataFile::nextLine() {
   }
 }
 
+std::size_t DataFile::readSymbolsOnLine(char* out, std::size_t wanted) {
+  std::size_t got = 0;
+  std::size_t at = next_;
+  while (got < wanted && at < filled_) {
+    const char c = buffer_[at];
+    if (c == kCarriageReturn || c == kLineFeed || c == kEndOfFile) break;
+    if (c != ' ' && c != '\t') out[got++] = c;
+    ++at;
+  }
+  if (at > next_) {
+    previous_ = buffer_[at - 1];
+    next_ = at;
+  }
+  return got;
+}
+
 std::int32_t DataFile::readInteger(bool& failed) {
   failed = false;
   int c = peek();

@@ -62,6 +62,10 @@ class DataFile {
     advance();
     return static_cast<char>(c);
   }
+  // Copies to `out` the symbols that follow on this line, passing over blanks and tabs, until
+  // `wanted` are copied or the line (or the block read) ends; returns how many. The same as
+  // that many readChar calls that skip blanks, a block at a time.
+  std::size_t readSymbolsOnLine(char* out, std::size_t wanted);
   // A whole number, or 0 when there is none; `failed` tells a run that is not a number. A run
   // too long to be a number is consumed whole and fails.
   std::int32_t readInteger(bool& failed);

@@ -30,6 +30,17 @@ inline constexpr std::size_t kMaxCellSets = 0x100 - kFirstSetCode;
 // and no TNT state, so it is never a state of the file.
 inline constexpr char kSetListingSymbol = '*';
 
+// A legacy file's rows as the look ahead read them, so that they are read once: the cells are
+// in the matrix and the names in the description already. Each name's echo in the report is the
+// name and the blank or tab that ended it, if one did.
+struct LegacyRowsRead {
+  bool held = false;
+  // Per taxon (taxon t at t - 1), the blank or tab that ended the name, or '\0'.
+  std::string nameEnds;
+  // Where the file goes on after the last row.
+  std::uint64_t end = 0;
+};
+
 struct MatrixDescription {
   DataFormat format = DataFormat::Legacy;
   // As in the report header (may be empty); a legacy title keeps the blank before it.
@@ -52,6 +63,7 @@ struct MatrixDescription {
   // The file tells its parsimony program to take a gap as a state of its own (TNT "nstates
   // gaps", NEXUS "OPTIONS GAPMODE=NEWSTATE").
   bool gapsDeclaredAsState = false;
+  LegacyRowsRead legacyRows;
   // Doubts about a file that is read all the same, one line each, shown to the user before the
   // run goes on.
   std::vector<std::string> warnings;

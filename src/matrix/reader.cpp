@@ -2,7 +2,9 @@
 // through its rows; and the report head of a NEXUS or TNT matrix read whole beforehand.
 #include "matrix/reader.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -344,6 +346,55 @@ bool writeStoredMatrix(AnalysisContext& context, ReaderQuestions& questions) {
   return true;
 }
 
+// A legacy file whose rows the look ahead has read: the report head is written from them, the
+// question is put at the first "2" as the reading of the rows would put it, and the file goes on
+// after the rows for the "ordered" line.
+bool writeHeldRows(AnalysisContext& context, ReaderQuestions& questions) {
+  MatrixDescription& description = context.description;
+  ReportFile& report = context.reportFile;
+  const int taxa = context.taxonCount;
+  const int characters = context.characterCount;
+  CharacterMatrix& matrix = context.matrix;
+  description.legacyRows.held = false;
+
+  if (context.readOptions.gapsAsMissing) {
+    for (int taxon = 1; taxon <= taxa; ++taxon) {
+      char* cells = matrix.row(taxon);
+      std::replace(cells, cells + characters, kGap, kMissing);
+    }
+  }
+
+  writeHeader(context);
+  if (!description.title.empty()) report.text(description.title).endLine();
+  report.endLine();
+  report.text("Terminal Taxa").endLine();
+  for (int taxon = 1; taxon <= taxa; ++taxon) {
+    writeTaxonLabel(report, taxon);
+    const auto at = static_cast<std::size_t>(taxon - 1);
+    report.text(description.taxonNames[at]);
+    if (const char end = description.legacyRows.nameEnds[at]; end != '\0') {
+      report.text(std::string_view(&end, 1));
+    }
+    report.endLine();
+    if (context.treatment != MultistateTreatment::NotAsked) continue;
+    const char* cells = matrix.row(taxon);
+    if (std::find(cells, cells + characters, '2') != cells + characters) {
+      const auto answer = questions.askMultistateTreatment();
+      if (!answer) return false;
+      context.treatment = *answer;
+    }
+  }
+  description.legacyRows.nameEnds.clear();
+  description.legacyRows.nameEnds.shrink_to_fit();
+
+  context.dataFile.seek(description.legacyRows.end);
+  writeTreatment(context, characters);
+  if (context.treatment == MultistateTreatment::Mixed) {
+    return readOrderedList(context, questions, characters);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool readCounts(AnalysisContext& context) {
@@ -356,24 +407,56 @@ bool readCounts(AnalysisContext& context) {
   return !taxaFailed && !charactersFailed;
 }
 
-RowScan scanRows(AnalysisContext& context) {
+namespace {
+
+// The look ahead, holding the rows it reads when `hold` says so and they can be held: not when
+// the file is too short to fill them (it will be refused, and nothing is allocated for it), nor
+// when a name is too long to keep.
+RowScan scanFrom(AnalysisContext& context, std::uint64_t start, bool hold) {
   DataFile& file = context.dataFile;
-  const std::uint64_t start = file.position();
   const int taxa = taxaInStore(context);
   const int characters = charactersInStore(context);
+  MatrixDescription& description = context.description;
   RowScan scan;
   bool longRowSeen = false;
   bool present = false;
-  readTitle(file, present);
+  const std::string title = readTitle(file, present);
+
+  const auto cells = static_cast<std::uint64_t>(taxa) * static_cast<std::uint64_t>(characters);
+  hold = hold && taxa > 0 && file.holdsAtLeast(cells) && context.matrix.resize(taxa, characters);
+  description.legacyRows = LegacyRowsRead{};
+  description.taxonNames.clear();
+  std::string scratch(hold ? 0 : static_cast<std::size_t>(characters), '\0');
+  std::string name;
+
   for (int taxon = 1; taxon <= taxa && scan.incompleteTaxon == 0; ++taxon) {
-    bool cut = readName(file, [](char) {});
-    for (int counter = 0; counter < characters && !cut; ++counter) {
+    name.clear();
+    bool cut = readName(file, [&](char c) {
+      if (name.size() <= kKeptNameLength) name.push_back(c);
+    });
+    if (hold && name.size() > kKeptNameLength) {
+      hold = false;
+      scratch.resize(static_cast<std::size_t>(characters));
+    }
+    if (hold) {
+      const bool ended = !name.empty() && isBlank(name.back());
+      description.legacyRows.nameEnds.push_back(ended ? name.back() : '\0');
+      if (ended) name.pop_back();
+      description.taxonNames.push_back(name);
+    }
+    char* row = hold ? context.matrix.row(taxon) : scratch.data();
+    int counter = 0;
+    while (counter < characters && !cut) {
       bool lineStart = false;
       const char symbol = readSymbol(file, lineStart);
       cut = symbol == kEndOfFile;
-      if (!cut && lineStart && counter > 0 && scan.shortTaxon == 0) {
+      if (cut) break;
+      if (lineStart && counter > 0 && scan.shortTaxon == 0) {
         checkShortRow(file, symbol, taxon, scan);
       }
+      row[counter++] = symbol;
+      counter += static_cast<int>(
+          file.readSymbolsOnLine(row + counter, static_cast<std::size_t>(characters - counter)));
     }
     if (cut) {
       scan.incompleteTaxon = taxon;
@@ -382,10 +465,36 @@ RowScan scanRows(AnalysisContext& context) {
     }
     file.nextLine();
   }
-  context.description.format = DataFormat::Legacy;
-  if (scan.incompleteTaxon == 0) describeOrderedList(file, characters, context.description);
+  description.format = DataFormat::Legacy;
+  if (scan.incompleteTaxon == 0 && hold) {
+    description.legacyRows.held = true;
+    description.legacyRows.end = file.position();
+    description.title = title;
+  } else {
+    description.legacyRows = LegacyRowsRead{};
+    description.taxonNames.clear();
+    if (hold) context.matrix.resize(0, 0);
+  }
+  if (scan.incompleteTaxon == 0) describeOrderedList(file, characters, description);
   file.seek(start);
   return scan;
+}
+
+}  // namespace
+
+RowScan scanRows(AnalysisContext& context) {
+  const std::uint64_t start = context.dataFile.position();
+  try {
+    return scanFrom(context, start, true);
+  } catch (const std::bad_alloc&) {
+    // The rows will be read again when the matrix is: the run goes on to fail there, if it
+    // must, as it would have without the look ahead.
+    context.matrix.resize(0, 0);
+    context.description.taxonNames = {};
+    context.description.legacyRows = LegacyRowsRead{};
+    context.dataFile.seek(start);
+    return scanFrom(context, start, false);
+  }
 }
 
 int firstIncompleteTaxon(AnalysisContext& context) {
@@ -396,6 +505,7 @@ bool readMatrix(AnalysisContext& context, ReaderQuestions& questions) {
   if (context.description.format != DataFormat::Legacy) {
     return writeStoredMatrix(context, questions);
   }
+  if (context.description.legacyRows.held) return writeHeldRows(context, questions);
   DataFile& file = context.dataFile;
   ReportFile& report = context.reportFile;
   CharacterMatrix& matrix = context.matrix;

@@ -778,14 +778,16 @@ std::vector<FaultRow> faultRows() {
        .outcome = exited(255),
        .message = "File data.txt cannot be read, try again",
        .launch = injectReadError(0, 1)},
-      // The dialogue's check reads the whole file; the run, reading it again, fails in the
-      // middle.
+      // The dialogue's check reads the whole file; the run, going back for the "ordered" line
+      // under mixed treatment, fails there.
       {.name = "ReadErrorAfterTheReportDialogue",
-       .steps = upTo(kAskMultistate) + std::vector<Step>{answer(kAskMultistate, "2"), endInput("")},
+       .steps = upTo(kAskMultistate) +
+                std::vector<Step>{answer(kAskMultistate, "3"),
+                                  answer("Press Control-Break to abort\n", ""), endInput("")},
        .outcome = exited(1),
        .message = "File data.txt cannot be read",
-       .data = wide,
-       .launch = injectReadError(100000, 2)},
+       .data = wide + "ordered\r\n1\r\n",
+       .launch = injectReadError(static_cast<int>(wide.size()) + 2, 2)},
   };
 
   // The break key and the signals that end a run, at each question.

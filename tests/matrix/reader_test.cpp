@@ -579,6 +579,72 @@ TEST_F(ReaderTest, AFileCutShortDeclaresNothing) {
   EXPECT_FALSE(context.description.declaresOrdering);
 }
 
+struct HeldCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> typed;
+  bool gapsAsMissing;
+  bool held = true;
+};
+
+class HeldRowsTest : public ReaderTest, public ::testing::WithParamInterface<HeldCase> {};
+
+// The rows the look ahead holds give what reading them from the file gives: the report, with
+// what it held at each question, the cells, the names and the title.
+TEST_P(HeldRowsTest, ReadAsTheFileIs) {
+  const HeldCase& c = GetParam();
+  const auto readWith = [&](bool checkRows) {
+    auto reading = std::make_unique<Reading>(c.typed);
+    AnalysisContext& context = reading->context;
+    context.dataFileName = "taxa.dat";
+    context.readOptions.gapsAsMissing = c.gapsAsMissing;
+    EXPECT_TRUE(context.dataFile.open(folder_.write(c.bytes)));
+    EXPECT_TRUE(readCounts(context));
+    if (checkRows) {
+      EXPECT_EQ(firstIncompleteTaxon(context), 0);
+      EXPECT_EQ(context.description.legacyRows.held, c.held);
+    }
+    context.reportFile.openInMemory();
+    reading->console.watch(context.reportFile);
+    DialogueQuestions questions(context);
+    reading->matrixRead = readMatrix(context, questions);
+    return reading;
+  };
+  const auto held = readWith(true);
+  const auto fromFile = readWith(false);
+  EXPECT_TRUE(held->matrixRead);
+  EXPECT_EQ(held->report(), fromFile->report());
+  EXPECT_EQ(held->console.reportAtReads(), fromFile->console.reportAtReads());
+  EXPECT_EQ(held->console.transcript(), fromFile->console.transcript());
+  for (int taxon = 1; taxon <= held->context.taxonCount; ++taxon) {
+    EXPECT_EQ(held->cells(taxon), fromFile->cells(taxon)) << "taxon " << taxon;
+  }
+  EXPECT_EQ(held->types(), fromFile->types());
+  EXPECT_EQ(held->context.description.taxonNames, fromFile->context.description.taxonNames);
+  EXPECT_EQ(held->context.description.title, fromFile->context.description.title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, HeldRowsTest,
+    ::testing::Values(
+        HeldCase{"BlanksTabsAndWrappedRows",
+                 "3 6 title\r\nA 0 1\t?\r\n\r\n  1 0 1\r\nB\t010101\r\nC 01\r\n0101 \r\n",
+                 {},
+                 false},
+        HeldCase{"NamesAtTheLineEnd", "2 2\nAlpha\n01\nBeta\n10\n", {}, false},
+        HeldCase{"QuestionAtTheThirdTaxon", "3 3\rA 010\rB 0?1\rC 1-2\r", {"1"}, false},
+        HeldCase{"GapsAsMissing", "2 3\r\nA 0-1\r\nB --2\r\n", {"2"}, true},
+        HeldCase{"MixedGoesOnToTheOrderedLine",
+                 "2 3\r\nA 012\r\nB 210 \r\nordered\r\n1 3\r\n",
+                 {"3"},
+                 false},
+        HeldCase{"NameTooLongToKeep",
+                 "2 2\r\n" + std::string(70000, 'n') + " 01\r\nB 10\r\n",
+                 {},
+                 false,
+                 false}),
+    CaseName());
+
 // Answers the reader's questions without a console, as the command line does.
 class FixedQuestions final : public ReaderQuestions {
  public:
