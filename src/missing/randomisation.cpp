@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <condition_variable>
@@ -255,12 +256,20 @@ void placeRowByRow(int taxonCount, int characterCount, std::uint32_t missing,
   const std::size_t words = wordsFor(columns);
   workspace.taken.assign(words, 0);
   std::uint64_t* const taken = workspace.taken.data();
-  std::uint32_t* const perCharacter = totals.perCharacter.data() + 1;
+  // A column's count reaches at most the number of rows.
+  const auto planes = static_cast<std::size_t>(std::bit_width(rows));
+  workspace.counterPlanes.assign(planes * words, 0);
+  std::uint64_t* const counters = workspace.counterPlanes.data();
+  workspace.carries.assign(words, 0);
+  std::uint64_t* const carries = workspace.carries.data();
+  const std::uint64_t lastWordColumns = columns % kWordBits == 0
+                                            ? ~std::uint64_t{0}
+                                            : (std::uint64_t{1} << (columns % kWordBits)) - 1;
 
-  // Rows that scatter the "1" take their "?" off a count of such rows, added to every column
-  // at the end.
+  // The draws only set bits: a store per draw into the totals would cost more than the draw.
+  // Each row's "?" (its bits, or the bits it leaves clear when it scatters the "1") are then
+  // added to the counters, a carry rippling up the planes only as far as it goes.
   RandomGenerator local = random;
-  std::uint32_t rowsOfMissing = 0;
   for (std::uint32_t taxon = 1; taxon <= rows; ++taxon) {
     const std::uint32_t inRow = hypergeometric(cellsLeft, columns, missingLeft, local);
     cellsLeft -= columns;
@@ -268,22 +277,40 @@ void placeRowByRow(int taxonCount, int characterCount, std::uint32_t missing,
     totals.perTaxon[taxon] = inRow;
     const bool scatterMissing = 2 * inRow <= columns;
     const std::uint32_t toPlace = scatterMissing ? inRow : columns - inRow;
-    const std::uint32_t step = scatterMissing ? 1U : ~0U;
-    rowsOfMissing += scatterMissing ? 0U : 1U;
     std::fill(taken, taken + words, 0);
-    for (std::uint32_t placed = 0; placed < toPlace;) {
-      const std::uint32_t character = local.below(columns);
-      std::uint64_t& word = taken[character / kWordBits];
-      const std::uint64_t bit = std::uint64_t{1} << (character % kWordBits);
-      const auto fresh = static_cast<std::uint32_t>((word & bit) == 0);
-      word |= bit;
-      placed += fresh;
-      perCharacter[character] += fresh * step;
+    std::uint32_t placed = 0;
+    if (placed < toPlace) {
+      local.drawBelowWhile(columns, [&](std::uint32_t character) {
+        std::uint64_t& word = taken[character / kWordBits];
+        const std::uint32_t at = character % kWordBits;
+        placed += static_cast<std::uint32_t>(((word >> at) & 1) ^ 1);
+        word |= std::uint64_t{1} << at;
+        return placed < toPlace;
+      });
+    }
+    // The carries ripple through every plane a word-wide step at a time: a loop the compiler
+    // turns into vector steps, where stopping at each word's last carry would be a branch
+    // mispredicted about once a word.
+    const std::uint64_t flip = scatterMissing ? 0 : ~std::uint64_t{0};
+    if (words == 0) continue;
+    for (std::size_t w = 0; w < words; ++w) carries[w] = taken[w] ^ flip;
+    carries[words - 1] &= lastWordColumns;
+    for (std::size_t plane = 0; plane < planes; ++plane) {
+      std::uint64_t* const counter = counters + plane * words;
+      for (std::size_t w = 0; w < words; ++w) {
+        const std::uint64_t next = counter[w] & carries[w];
+        counter[w] ^= carries[w];
+        carries[w] = next;
+      }
     }
   }
-  if (rowsOfMissing != 0) {
+  std::uint32_t* const perCharacter = totals.perCharacter.data() + 1;
+  for (std::size_t plane = 0; plane < planes; ++plane) {
+    const std::uint64_t* const bits = counters + plane * words;
     for (std::uint32_t character = 0; character < columns; ++character) {
-      perCharacter[character] += rowsOfMissing;
+      perCharacter[character] +=
+          static_cast<std::uint32_t>((bits[character / kWordBits] >> (character % kWordBits)) & 1)
+          << plane;
     }
   }
   random = local;

@@ -30,6 +30,10 @@ using ReplicateProgress = std::function<void(std::uint32_t finished)>;
 // or of the row being filled, and the row and column totals of "?".
 struct PlacementWorkspace {
   std::vector<std::uint64_t> taken;
+  // Row by row, the column totals as binary counters laid across words: plane k holds bit k of
+  // every column's count, so a row's "?" are added a word of columns at a time.
+  std::vector<std::uint64_t> counterPlanes;
+  std::vector<std::uint64_t> carries;
   MissingTotals totals;
 };
 

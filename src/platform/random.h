@@ -67,18 +67,59 @@ class RandomGenerator {
   // Uniform in 0..k-1; k must be at least 1.
   std::uint32_t below(std::uint32_t k) {
     std::uint64_t product = std::uint64_t{next32()} * k;
-    auto low = static_cast<std::uint32_t>(product);
-    if (low < k) {
-      const std::uint32_t threshold = static_cast<std::uint32_t>(-k) % k;
-      while (low < threshold) {
-        product = std::uint64_t{next32()} * k;
-        low = static_cast<std::uint32_t>(product);
-      }
-    }
+    if (static_cast<std::uint32_t>(product) < k) product = rejectBelow(product, k);
     return static_cast<std::uint32_t>(product >> 32);
   }
 
+  // Hands take(value) draws of below(k) for as long as it returns true: the very draws that
+  // calling below(k) before each take would make, leaving the generator as they would. Both
+  // halves of an output are used without the test for a kept half between them.
+  template <typename Take>
+  void drawBelowWhile(std::uint32_t k, Take&& take) {
+    // A half kept back goes first; a rejection that draws a fresh output keeps one back again.
+    const auto keptHalvesFirst = [&] {
+      while (spareReady_) {
+        if (!take(below(k))) return false;
+      }
+      return true;
+    };
+    if (!keptHalvesFirst()) return;
+    for (;;) {
+      const std::uint64_t word = next();
+      const auto low = static_cast<std::uint32_t>(word);
+      std::uint64_t product = (word >> 32) * k;
+      if (static_cast<std::uint32_t>(product) < k) {
+        // Rare: the draw may be rejected, which takes the kept half next.
+        spare_ = low;
+        spareReady_ = true;
+        product = rejectBelow(product, k);
+        if (!take(static_cast<std::uint32_t>(product >> 32)) || !keptHalvesFirst()) return;
+        continue;
+      }
+      if (!take(static_cast<std::uint32_t>(product >> 32))) {
+        spare_ = low;
+        spareReady_ = true;
+        return;
+      }
+      product = std::uint64_t{low} * k;
+      if (static_cast<std::uint32_t>(product) < k) {
+        product = rejectBelow(product, k);
+        if (!take(static_cast<std::uint32_t>(product >> 32)) || !keptHalvesFirst()) return;
+        continue;
+      }
+      if (!take(static_cast<std::uint32_t>(product >> 32))) return;
+    }
+  }
+
  private:
+  // Lemire's rejection, for a product whose low half fell below k: drawn again while it lies
+  // below 2^32 mod k.
+  std::uint64_t rejectBelow(std::uint64_t product, std::uint32_t k) {
+    const std::uint32_t threshold = static_cast<std::uint32_t>(-k) % k;
+    while (static_cast<std::uint32_t>(product) < threshold) product = std::uint64_t{next32()} * k;
+    return product;
+  }
+
   static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
   std::uint64_t state_[4];

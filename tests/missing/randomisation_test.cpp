@@ -103,6 +103,47 @@ TEST(RandomisationTest, RandomPlacementHoldsExactlyTheMissingCount) {
   }
 }
 
+// Row by row, the column totals as a cell-at-a-time count of the same draws gives them: rows
+// that scatter "?" and rows that scatter "1", widths off a word's edge, counts past a power of 2.
+TEST(RandomisationTest, RowByRowTotalsAreThoseOfItsDraws) {
+  const PlacementCase cases[] = {{1, 1, 1},      {3, 65, 100},  {64, 64, 4000},
+                                 {300, 130, 50}, {257, 3, 700}, {40, 1000, 30000}};
+  PlacementWorkspace workspace;
+  for (const auto& c : cases) {
+    for (std::uint64_t stream = 1; stream <= 5; ++stream) {
+      SCOPED_TRACE(std::to_string(c.taxa) + " x " + std::to_string(c.characters) + ", stream " +
+                   std::to_string(stream));
+      RandomGenerator random = RandomGenerator::forStream(kSeed, stream);
+      RandomGenerator reference = random;
+      placeRowByRow(c.taxa, c.characters, c.missing, random, workspace);
+
+      const auto columns = static_cast<std::uint32_t>(c.characters);
+      std::uint64_t cellsLeft = std::uint64_t{columns} * static_cast<std::uint32_t>(c.taxa);
+      std::uint64_t missingLeft = c.missing;
+      std::vector<std::uint32_t> perCharacter(columns + 1, 0);
+      for (int taxon = 1; taxon <= c.taxa; ++taxon) {
+        const std::uint32_t inRow = hypergeometric(cellsLeft, columns, missingLeft, reference);
+        cellsLeft -= columns;
+        missingLeft -= inRow;
+        ASSERT_EQ(workspace.totals.perTaxon[static_cast<std::size_t>(taxon)], inRow);
+        const bool scatterMissing = 2 * inRow <= columns;
+        std::vector<bool> taken(columns, false);
+        for (std::uint32_t placed = 0; placed < (scatterMissing ? inRow : columns - inRow);) {
+          const std::uint32_t character = reference.below(columns);
+          if (taken[character]) continue;
+          taken[character] = true;
+          ++placed;
+        }
+        for (std::uint32_t character = 0; character < columns; ++character) {
+          if (taken[character] == scatterMissing) ++perCharacter[character + 1];
+        }
+      }
+      EXPECT_EQ(workspace.totals.perCharacter, perCharacter);
+      EXPECT_EQ(random.next(), reference.next());
+    }
+  }
+}
+
 // Two "?" in 2 x 2 cells: each of the six placements equally likely, told apart by their row
 // and column totals (both in one row, both in one column, or on one of the two diagonals).
 TEST(RandomisationTest, EveryPlacementIsEquallyLikely) {

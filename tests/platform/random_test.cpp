@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace qelta {
 namespace {
@@ -66,6 +67,30 @@ TEST(RandomGeneratorTest, ThirtyTwoBitDrawsUseBothHalvesOfAnOutput) {
   EXPECT_EQ(halves.next32(), static_cast<std::uint32_t>(first >> 32));
   EXPECT_EQ(halves.next32(), static_cast<std::uint32_t>(first));
   EXPECT_EQ(halves.next32(), static_cast<std::uint32_t>(second >> 32));
+}
+
+// The draws handed out in a run are those of below() one at a time, wherever the run stops,
+// with a half kept back, whole outputs drawn between runs, and bounds that reject half the draws.
+TEST(RandomGeneratorTest, DrawsWhileWantedAreThoseOfBelowOneAtATime) {
+  const std::uint32_t bounds[] = {1, 3, 600, 10000, (1u << 31) + 1, 0xFFFFFFF0u};
+  for (const std::uint32_t k : bounds) {
+    RandomGenerator single(k);
+    RandomGenerator runs(k);
+    for (int run = 0; run < 400; ++run) {
+      const int length = 1 + (run * 7) % 11;
+      std::vector<std::uint32_t> expected;
+      for (int draw = 0; draw < length; ++draw) expected.push_back(single.below(k));
+      std::vector<std::uint32_t> drawn;
+      runs.drawBelowWhile(k, [&](std::uint32_t value) {
+        drawn.push_back(value);
+        return static_cast<int>(drawn.size()) < length;
+      });
+      ASSERT_EQ(drawn, expected) << "bound " << k << ", run " << run;
+      if (run % 3 == 0) {
+        ASSERT_EQ(single.next(), runs.next()) << "bound " << k << ", run " << run;
+      }
+    }
+  }
 }
 
 }  // namespace
