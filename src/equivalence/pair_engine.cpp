@@ -46,7 +46,8 @@ void setBit(std::vector<std::uint64_t>& bits, int taxon) {
 
 }  // namespace
 
-PairEngine::PairEngine(const AnalysisContext& context, unsigned threads)
+PairEngine::PairEngine(const AnalysisContext& context, unsigned threads,
+                       std::size_t containerBudget)
     : context_(context),
       taxa_(context.taxonCount),
       words_((context.characterCount + kWordBits - 1) / kWordBits),
@@ -55,7 +56,9 @@ PairEngine::PairEngine(const AnalysisContext& context, unsigned threads)
       hasMissing_(taxa_ + 1, 0),
       sameCells_(taxa_ + 1, 0),
       containersMade_(std::make_unique<std::once_flag[]>(taxa_ + 1)),
-      containers_(taxa_ + 1) {
+      containers_(taxa_ + 1),
+      containersKept_(taxa_ + 1, 0),
+      containerBudget_(containerBudget) {
   const CharacterMatrix& matrix = context.matrix;
   const int n = context.taxonCount;
   const auto m = static_cast<std::size_t>(context.characterCount);
@@ -189,6 +192,7 @@ EquivalenceClass PairEngine::baseClass(int i, int j) const {
 // Every k that contains `taxon`: known wherever it is known, with the same symbols. Cost: n
 // first-word tests and a comparison of the rows that pass.
 void PairEngine::buildContainers(int taxon, ContainerRow& row) const {
+  // The row is made at full width, then cut to the words from its first taxon to its last.
   row.bits.assign(taxonWords_, 0);
   const Word* knownT = known(taxon);
   const Word* planesT = planes(taxon);
@@ -207,20 +211,33 @@ void PairEngine::buildContainers(int taxon, ContainerRow& row) const {
     }
     if (contains) setBit(row.bits, k);
   }
-  row.firstWord = taxonWords_;
-  row.endWord = 0;
-  for (std::size_t w = 0; w < taxonWords_; ++w) {
-    if (row.bits[w] == 0) continue;
-    row.firstWord = std::min(row.firstWord, w);
-    row.endWord = w + 1;
-  }
+  std::size_t firstWord = 0;
+  while (firstWord < taxonWords_ && row.bits[firstWord] == 0) ++firstWord;
+  std::size_t endWord = taxonWords_;
+  while (endWord > firstWord && row.bits[endWord - 1] == 0) --endWord;
+  row.bits.erase(row.bits.begin() + static_cast<std::ptrdiff_t>(endWord), row.bits.end());
+  row.bits.erase(row.bits.begin(), row.bits.begin() + static_cast<std::ptrdiff_t>(firstWord));
+  row.firstWord = firstWord;
+  row.endWord = endWord;
 }
 
-const PairEngine::ContainerRow& PairEngine::containers(int taxon) const {
+const PairEngine::ContainerRow& PairEngine::containers(int taxon, RowWork& work) const {
   const auto at = static_cast<std::size_t>(sameCells_[static_cast<std::size_t>(taxon)]);
-  std::call_once(containersMade_[at],
-                 [&] { buildContainers(static_cast<int>(at), containers_[at]); });
-  return containers_[at];
+  bool madeHere = false;
+  std::call_once(containersMade_[at], [&] {
+    buildContainers(static_cast<int>(at), work.containers);
+    madeHere = true;
+    const std::size_t bytes = work.containers.bits.size() * sizeof(Word);
+    if (containersHeld_.fetch_add(bytes, std::memory_order_relaxed) + bytes <= containerBudget_) {
+      containers_[at] = work.containers;
+      containersKept_[at] = 1;
+    } else {
+      containersHeld_.fetch_sub(bytes, std::memory_order_relaxed);
+    }
+  });
+  if (containersKept_[at] != 0) return containers_[at];
+  if (!madeHere) buildContainers(static_cast<int>(at), work.containers);
+  return work.containers;
 }
 
 void PairEngine::classifyRow(int i, RowWork& work, std::vector<RowPair>& pairs) const {
@@ -260,10 +277,10 @@ void PairEngine::classifyRow(int i, RowWork& work, std::vector<RowPair>& pairs) 
     const int j = entry.taxon;
     const auto same = static_cast<std::size_t>(sameCells_[static_cast<std::size_t>(j)]);
     if (work.answeredFor[same] != i) {
-      const ContainerRow& row = containers(j);
+      const ContainerRow& row = containers(j, work);
       bool subset = true;
       for (std::size_t w = row.firstWord; w < row.endWord && subset; ++w) {
-        subset = (row.bits[w] & ~work.contained[w]) == 0;
+        subset = (row.bits[w - row.firstWord] & ~work.contained[w]) == 0;
       }
       work.answeredFor[same] = i;
       work.answer[same] = subset;

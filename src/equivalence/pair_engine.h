@@ -8,11 +8,15 @@
 // known in a and holds the same symbol there. An index taxon's row of the taxa it contains is
 // made while its pairs are classified; the row of the taxa that contain a taxon is made once,
 // when a pair first needs it, and shared by every taxon with the same cells. Both are rows of n
-// bits, so the test of a pair is a pass of word-wide AND-NOT over two rows.
+// bits, so the test of a pair is a pass of word-wide AND-NOT over two rows. A kept row holds
+// only the words from its first taxon to its last; past a budget of memory for them, a row is
+// made again each time a pair needs it, in the thread's own work space, instead of kept.
 //
 // The engine is safe to use from several threads at once, each with its own RowWork.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -28,10 +32,14 @@ class PairEngine {
  public:
   using Word = std::uint64_t;
 
+  // The most bytes of container rows kept at once, unless told otherwise.
+  static constexpr std::size_t kContainerBudget = std::size_t{256} << 20;
+
   // Takes the matrix and censuses of `context` as they stand; the engine must not outlive the
   // context, and changes to the matrix made after building are not seen. The rows' masks are
-  // made on up to `threads` threads.
-  explicit PairEngine(const AnalysisContext& context, unsigned threads = 1);
+  // made on up to `threads` threads; at most `containerBudget` bytes of container rows are kept.
+  explicit PairEngine(const AnalysisContext& context, unsigned threads = 1,
+                      std::size_t containerBudget = kContainerBudget);
   ~PairEngine();
   PairEngine(const PairEngine&) = delete;
   PairEngine& operator=(const PairEngine&) = delete;
@@ -42,6 +50,14 @@ class PairEngine {
     PairClassification pair;
   };
 
+  // The taxa that contain a taxon: bits[w - firstWord] holds word w of the row of n bits, every
+  // word outside [firstWord, endWord) zero.
+  struct ContainerRow {
+    std::vector<Word> bits;
+    std::size_t firstWord = 0;
+    std::size_t endWord = 0;
+  };
+
   // What classifying a row works in; one per thread, reused from row to row.
   struct RowWork {
     std::vector<Word> contained;      // the taxa the index taxon contains, taxon t at bit t - 1
@@ -50,6 +66,8 @@ class PairEngine {
     // the stamp is the index taxon.
     std::vector<int> answeredFor;
     std::vector<bool> answer;
+    // A container row made for this use alone, once the budget for kept rows is spent.
+    ContainerRow containers;
   };
 
   // Every pair (i, j) with j != i, in ascending order of j, into `pairs` (cleared first), but
@@ -64,13 +82,6 @@ class PairEngine {
   PairClassification classify(int i, int j) const;
 
  private:
-  // The taxa that contain a taxon, the words outside [firstWord, endWord) all zero.
-  struct ContainerRow {
-    std::vector<Word> bits;
-    std::size_t firstWord = 0;
-    std::size_t endWord = 0;
-  };
-
   // Offsets into the mask stores go through data(), since a store may be empty: no characters,
   // or no bit planes when the matrix holds a single symbol.
   const Word* known(int taxon) const {
@@ -97,7 +108,7 @@ class PairEngine {
   }
   // The class of (i, j) without its marks; a conflict ends the pair at once.
   EquivalenceClass baseClass(int i, int j) const;
-  const ContainerRow& containers(int taxon) const;
+  const ContainerRow& containers(int taxon, RowWork& work) const;
   void buildContainers(int taxon, ContainerRow& row) const;
 
   const AnalysisContext& context_;
@@ -117,9 +128,13 @@ class PairEngine {
   // Indexed by taxon: the lowest-numbered taxon with the very same cells.
   std::vector<int> sameCells_;
 
-  // The container rows, by the taxon named in sameCells_, each made once.
+  // The container rows, by the taxon named in sameCells_, each made once; kept where
+  // containersKept_ says so, within the budget, the bytes of the kept rows in containersHeld_.
   std::unique_ptr<std::once_flag[]> containersMade_;
   mutable std::vector<ContainerRow> containers_;
+  mutable std::vector<char> containersKept_;
+  const std::size_t containerBudget_;
+  mutable std::atomic<std::size_t> containersHeld_{0};
 };
 
 }  // namespace qelta

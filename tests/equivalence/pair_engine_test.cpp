@@ -128,8 +128,9 @@ struct Seen {
 };
 
 // Compares every ordered pair; stops at the first difference so a fault shows once.
-bool agreesCellByCell(const AnalysisContext& context, Seen& seen) {
-  const PairEngine engine(context);
+bool agreesCellByCell(const AnalysisContext& context, Seen& seen,
+                      std::size_t containerBudget = PairEngine::kContainerBudget) {
+  const PairEngine engine(context, 1, containerBudget);
   for (int i = 1; i <= context.taxonCount; ++i) {
     for (int j = 1; j <= context.taxonCount; ++j) {
       if (i == j) continue;
@@ -199,6 +200,8 @@ TEST(PairEngineTest, AgreesWithTheCellByCellRulesOnNestedRows) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     MatrixFixture fixture(rows);
     ASSERT_TRUE(agreesCellByCell(fixture.context(), seen));
+    // With room for a row or two of containers, the rest are made for each use.
+    ASSERT_TRUE(agreesCellByCell(fixture.context(), seen, 16));
   }
   const auto b = static_cast<std::size_t>(EquivalenceClass::B);
   const auto c = static_cast<std::size_t>(EquivalenceClass::C);
