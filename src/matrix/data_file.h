@@ -72,8 +72,8 @@ class DataFile {
   // The characters up to the line end (not consumed), at most `largestLength` of them.
   std::string readText(std::size_t largestLength);
 
-  // Where the next character will be read, and a way back there, so that the rows can be
-  // checked for completeness before they are read for real.
+  // Where the next character will be read, and a way back there, so that the reader can look
+  // ahead through the rows and come back to what follows them.
   std::uint64_t position() const;
   bool seek(std::uint64_t position);
   // Whether the file is at least `length` bytes long, so that a matrix is not made larger than

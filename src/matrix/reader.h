@@ -1,5 +1,6 @@
 // The data file reader: the two counts, then the report head, the title, the taxon rows and,
-// under mixed treatment, the list of ordered characters. A NEXUS or TNT matrix is read whole
+// under mixed treatment, the list of ordered characters. The rows of a complete legacy file are
+// read once, by the look ahead that checks them. A NEXUS or TNT matrix is read whole
 // when the file is checked (formats/); readMatrix then writes its report head alike.
 #pragma once
 
@@ -47,9 +48,11 @@ struct RowScan {
   std::vector<std::string> warnings;
 };
 
-// Reads ahead from just after the counts without changing what readMatrix will read. For a
-// complete file it also records in context.description whether the file declares ordering,
-// and which characters, so that the treatment can be chosen before it is asked.
+// Reads ahead from just after the counts, leaving the file where it was. For a complete file it
+// also records in context.description whether the file declares ordering, and which
+// characters, so that the treatment can be chosen before it is asked; and it keeps the rows it
+// read (the cells in context.matrix, the names and title in context.description), so that
+// readMatrix takes them from there instead of reading them again.
 RowScan scanRows(AnalysisContext& context);
 // scanRows for its first incomplete taxon alone.
 int firstIncompleteTaxon(AnalysisContext& context);
