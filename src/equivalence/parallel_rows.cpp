@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -17,6 +18,8 @@ namespace {
 
 // Finished rows that may wait for the rows before them, per thread.
 constexpr int kSlotsPerThread = 8;
+// A "made" word that names no row.
+constexpr int kNoRow = std::numeric_limits<int>::min();
 
 // Rows are small work, so the ring is kept with atomics, one pair per slot: the row last made in
 // it and the row last taken from it. A thread sleeps only when it has to wait, on the one slot it
@@ -76,7 +79,9 @@ class RowRing {
   }
 
   // Wakes every waiting thread, each seeing the stop; the first failure is kept. The slots'
-  // words are changed after the stop is set, so whoever wakes on them sees it.
+  // words are changed after the stop is set, so whoever wakes on them sees it. A slot's "made"
+  // word is set to a value no row has, never moved back by one: the taker may have read the
+  // value a step back just before the last row made there, and would sleep on it for good.
   void stop(std::exception_ptr failure) {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
@@ -86,7 +91,7 @@ class RowRing {
     for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
       taken_[slot].fetch_add(1, std::memory_order_release);
       wakeAll(taken_[slot]);
-      made_[slot].fetch_sub(1, std::memory_order_release);
+      made_[slot].store(kNoRow, std::memory_order_release);
       wakeAll(made_[slot]);
     }
   }

@@ -59,5 +59,20 @@ TEST(ParallelRowsTest, AFailureReachesTheCaller) {
   }
 }
 
+// A worker that fails while the first row is awaited, just after that row was made: the taker
+// must still wake to the stop however the two interleave. Repeated, since the timing decides.
+TEST(ParallelRowsTest, AFailureWhileTheFirstRowIsAwaitedEndsTheWork) {
+  for (int attempt = 0; attempt < 2000; ++attempt) {
+    EXPECT_THROW(makeRowsInOrder(
+                     144, 2,
+                     [](int row, unsigned, MadeRow& out) {
+                       if (row == 2) throw std::runtime_error("row");
+                       makeRow(row, out);
+                     },
+                     [](MadeRow&) {}),
+                 std::runtime_error);
+  }
+}
+
 }  // namespace
 }  // namespace qelta
