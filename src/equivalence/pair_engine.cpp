@@ -19,6 +19,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -229,11 +230,15 @@ const PairEngine::ContainerRow& PairEngine::containers(int taxon, RowWork& work)
     madeHere = true;
     const std::size_t bytes = work.containers.bits.size() * sizeof(Word);
     if (containersHeld_.fetch_add(bytes, std::memory_order_relaxed) + bytes <= containerBudget_) {
-      containers_[at] = work.containers;
-      containersKept_[at] = 1;
-    } else {
-      containersHeld_.fetch_sub(bytes, std::memory_order_relaxed);
+      try {
+        containers_[at] = work.containers;
+        containersKept_[at] = 1;
+        return;
+      } catch (const std::bad_alloc&) {
+        // Not kept after all: the row serves this use from the work space.
+      }
     }
+    containersHeld_.fetch_sub(bytes, std::memory_order_relaxed);
   });
   if (containersKept_[at] != 0) return containers_[at];
   if (!madeHere) buildContainers(static_cast<int>(at), work.containers);

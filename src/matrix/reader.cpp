@@ -436,6 +436,9 @@ RowScan scanFrom(AnalysisContext& context, std::uint64_t start, bool hold) {
     });
     if (hold && name.size() > kKeptNameLength) {
       hold = false;
+      context.matrix.resize(0, 0);
+      description.taxonNames = {};
+      description.legacyRows = LegacyRowsRead{};
       scratch.resize(static_cast<std::size_t>(characters));
     }
     if (hold) {
@@ -472,7 +475,7 @@ RowScan scanFrom(AnalysisContext& context, std::uint64_t start, bool hold) {
     description.title = title;
   } else {
     description.legacyRows = LegacyRowsRead{};
-    description.taxonNames.clear();
+    description.taxonNames = {};
     if (hold) context.matrix.resize(0, 0);
   }
   if (scan.incompleteTaxon == 0) describeOrderedList(file, characters, description);

@@ -266,9 +266,16 @@ void placeRowByRow(int taxonCount, int characterCount, std::uint32_t missing,
                                             ? ~std::uint64_t{0}
                                             : (std::uint64_t{1} << (columns % kWordBits)) - 1;
 
-  // The draws only set bits: a store per draw into the totals would cost more than the draw.
-  // Each row's "?" (its bits, or the bits it leaves clear when it scatters the "1") are then
-  // added to the counters, a carry rippling up the planes only as far as it goes.
+  // A row of many cells to place only sets bits as it draws, a store per draw into the totals
+  // costing more than the draw; its "?" (its bits, or the bits it leaves clear when it scatters
+  // the "1") are then added to the counters. That pass costs planes x words whatever the row
+  // holds, so a row of few cells adds each to its column's total as it is drawn instead. Rows
+  // that scatter the "1" that way take their "?" off a count of such rows, added to every
+  // column at the end.
+  std::uint32_t* const perCharacter = totals.perCharacter.data() + 1;
+  const std::size_t countersPass = planes * words;
+  bool countersUsed = false;
+  std::uint32_t rowsOfMissing = 0;
   RandomGenerator local = random;
   for (std::uint32_t taxon = 1; taxon <= rows; ++taxon) {
     const std::uint32_t inRow = hypergeometric(cellsLeft, columns, missingLeft, local);
@@ -277,22 +284,38 @@ void placeRowByRow(int taxonCount, int characterCount, std::uint32_t missing,
     totals.perTaxon[taxon] = inRow;
     const bool scatterMissing = 2 * inRow <= columns;
     const std::uint32_t toPlace = scatterMissing ? inRow : columns - inRow;
+    if (toPlace == 0) {
+      rowsOfMissing += scatterMissing ? 0U : 1U;
+      continue;
+    }
     std::fill(taken, taken + words, 0);
     std::uint32_t placed = 0;
-    if (placed < toPlace) {
+    if (toPlace < countersPass) {
+      const std::uint32_t step = scatterMissing ? 1U : ~0U;
+      rowsOfMissing += scatterMissing ? 0U : 1U;
       local.drawBelowWhile(columns, [&](std::uint32_t character) {
         std::uint64_t& word = taken[character / kWordBits];
         const std::uint32_t at = character % kWordBits;
-        placed += static_cast<std::uint32_t>(((word >> at) & 1) ^ 1);
+        const auto fresh = static_cast<std::uint32_t>(((word >> at) & 1) ^ 1);
+        placed += fresh;
+        perCharacter[character] += fresh * step;
         word |= std::uint64_t{1} << at;
         return placed < toPlace;
       });
+      continue;
     }
+    local.drawBelowWhile(columns, [&](std::uint32_t character) {
+      std::uint64_t& word = taken[character / kWordBits];
+      const std::uint32_t at = character % kWordBits;
+      placed += static_cast<std::uint32_t>(((word >> at) & 1) ^ 1);
+      word |= std::uint64_t{1} << at;
+      return placed < toPlace;
+    });
     // The carries ripple through every plane a word-wide step at a time: a loop the compiler
     // turns into vector steps, where stopping at each word's last carry would be a branch
     // mispredicted about once a word.
+    countersUsed = true;
     const std::uint64_t flip = scatterMissing ? 0 : ~std::uint64_t{0};
-    if (words == 0) continue;
     for (std::size_t w = 0; w < words; ++w) carries[w] = taken[w] ^ flip;
     carries[words - 1] &= lastWordColumns;
     for (std::size_t plane = 0; plane < planes; ++plane) {
@@ -304,8 +327,12 @@ void placeRowByRow(int taxonCount, int characterCount, std::uint32_t missing,
       }
     }
   }
-  std::uint32_t* const perCharacter = totals.perCharacter.data() + 1;
-  for (std::size_t plane = 0; plane < planes; ++plane) {
+  if (rowsOfMissing != 0) {
+    for (std::uint32_t character = 0; character < columns; ++character) {
+      perCharacter[character] += rowsOfMissing;
+    }
+  }
+  for (std::size_t plane = 0; countersUsed && plane < planes; ++plane) {
     const std::uint64_t* const bits = counters + plane * words;
     for (std::uint32_t character = 0; character < columns; ++character) {
       perCharacter[character] +=

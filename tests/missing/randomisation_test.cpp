@@ -104,10 +104,13 @@ TEST(RandomisationTest, RandomPlacementHoldsExactlyTheMissingCount) {
 }
 
 // Row by row, the column totals as a cell-at-a-time count of the same draws gives them: rows
-// that scatter "?" and rows that scatter "1", widths off a word's edge, counts past a power of 2.
+// that scatter "?" and rows that scatter "1", rows of few cells added as drawn and rows of many
+// added through the counters (and matrices of both), widths off a word's edge, counts past a
+// power of 2.
 TEST(RandomisationTest, RowByRowTotalsAreThoseOfItsDraws) {
-  const PlacementCase cases[] = {{1, 1, 1},      {3, 65, 100},  {64, 64, 4000},
-                                 {300, 130, 50}, {257, 3, 700}, {40, 1000, 30000}};
+  const PlacementCase cases[] = {{1, 1, 1},        {3, 65, 100},      {64, 64, 4000},
+                                 {300, 130, 50},   {257, 3, 700},     {40, 1000, 30000},
+                                 {20, 1000, 4000}, {200, 640, 20000}, {200, 640, 108000}};
   PlacementWorkspace workspace;
   for (const auto& c : cases) {
     for (std::uint64_t stream = 1; stream <= 5; ++stream) {
