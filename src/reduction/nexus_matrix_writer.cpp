@@ -7,6 +7,7 @@
 
 #include "reduction/deletions_table.h"
 #include "reduction/reduced_matrix.h"
+#include "trees/tree_writer.h"
 
 namespace qelta {
 
@@ -22,26 +23,6 @@ bool isPunctuation(char c) {
 
 bool isControlOrBlank(char c) {
   return static_cast<unsigned char>(c) <= ' ' || c == 0x7f;
-}
-
-// A name is written as one word when a NEXUS reader takes it back unchanged that way; else in
-// single quotes, with a quote inside doubled. A name of digits alone is quoted too, since
-// some readers take a bare number for a taxon's position.
-std::string nexusName(const std::string& name) {
-  bool plain = !name.empty();
-  bool digitsOnly = true;
-  for (const char c : name) {
-    if (isControlOrBlank(c) || isPunctuation(c)) plain = false;
-    if (std::isdigit(static_cast<unsigned char>(c)) == 0) digitsOnly = false;
-  }
-  if (plain && !digitsOnly) return name;
-  std::string quoted = "'";
-  for (const char c : name) {
-    if (c == '\'') quoted += '\'';
-    quoted += isControlOrBlank(c) ? ' ' : c;
-  }
-  quoted += '\'';
-  return quoted;
 }
 
 // A comment cannot hold its own brackets.
@@ -176,7 +157,7 @@ std::optional<std::string> renderNexusMatrix(const ReducedMatrixSource& source,
   std::vector<std::string> names;
   std::size_t width = 0;
   for (const std::uint16_t taxon : source.taxa) {
-    names.push_back(nexusName(taxonName(description.taxonNames, taxon)));
+    names.push_back(nexusWord(taxonName(description.taxonNames, taxon)));
     width = std::max(width, std::min(names.back().size(), kLongestPaddedName));
   }
   for (std::size_t k = 0; k < source.taxa.size(); ++k) {

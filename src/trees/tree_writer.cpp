@@ -71,7 +71,7 @@ void writeNode(const Tree& tree, std::int32_t index, Notation notation,
     } else {
       text += ')';
       if (notation != Notation::Tnt && !node.label.empty()) {
-        text += notation == Notation::Newick ? newickName(node.label) : nexusTreeName(node.label);
+        text += notation == Notation::Newick ? newickName(node.label) : nexusWord(node.label);
       }
     }
     if (notation != Notation::Tnt && node.length) text += ':' + *node.length;
@@ -85,7 +85,7 @@ std::string newickName(const std::string& name) {
   return quotedOrPlain(name, "()[]':;,", false);
 }
 
-std::string nexusTreeName(const std::string& name) {
+std::string nexusWord(const std::string& name) {
   return quotedOrPlain(name, "()[]{}/\\,;:=*'\"`+-<>", true);
 }
 
@@ -114,14 +114,14 @@ std::string renderTreeFile(TreeFormat format, const std::vector<Tree>& trees,
     case TreeFormat::Nexus:
       text += "#NEXUS\n\nBEGIN TREES;\n\tTRANSLATE\n";
       for (std::size_t k = 0; k < names.size(); ++k) {
-        text += "\t\t" + std::to_string(k + 1) + ' ' + nexusTreeName(names[k]);
+        text += "\t\t" + std::to_string(k + 1) + ' ' + nexusWord(names[k]);
         text += k + 1 < names.size() ? ",\n" : "\n";
       }
       text += "\t;\n";
       for (std::size_t k = 0; k < trees.size(); ++k) {
         const Tree& tree = trees[k];
         const std::string name = tree.name.empty() ? "tree_" + std::to_string(k + 1) : tree.name;
-        text += "\tTREE " + nexusTreeName(name) + " = ";
+        text += "\tTREE " + nexusWord(name) + " = ";
         if (!tree.rooting.empty()) text += tree.rooting + ' ';
         writeNode(tree, tree.root, Notation::NexusTokens, names, text);
         text += ";\n";

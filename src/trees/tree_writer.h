@@ -15,10 +15,11 @@ std::string renderTreeFile(TreeFormat format, const std::vector<Tree>& trees,
                            const std::vector<std::string>& names);
 
 // A name as one Newick or NEXUS word when a reader takes it back unchanged (a "_" read as a
-// blank counts as unchanged, as the matrix writers have it), else in single quotes with a quote
-// doubled. In NEXUS a name of digits alone is quoted too, or it would be read as a number.
+// blank counts as unchanged), else in single quotes with a quote doubled. In NEXUS a name of
+// digits alone is quoted too, or it would be read as a number (or a taxon's position). The
+// NEXUS form serves the taxa of the reduced matrix as well as those of the trees.
 std::string newickName(const std::string& name);
-std::string nexusTreeName(const std::string& name);
+std::string nexusWord(const std::string& name);
 // A name as one TNT word: blanks and the characters that end a word become "_".
 std::string tntTreeName(const std::string& name);
 
