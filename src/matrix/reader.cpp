@@ -395,19 +395,12 @@ bool writeHeldRows(AnalysisContext& context, ReaderQuestions& questions) {
   return true;
 }
 
-}  // namespace
-
-bool readCounts(AnalysisContext& context) {
-  bool taxaFailed = false;
-  bool charactersFailed = false;
-  const std::int32_t taxa = context.dataFile.readInteger(taxaFailed);
-  const std::int32_t characters = context.dataFile.readInteger(charactersFailed);
-  context.taxonCount = toCount(taxa);
-  context.characterCount = toCount(characters);
-  return !taxaFailed && !charactersFailed;
+// Gives up the rows the look ahead held: they will be read from the file.
+void dropHeldRows(AnalysisContext& context) {
+  context.matrix.resize(0, 0);
+  context.description.taxonNames = {};
+  context.description.legacyRows = LegacyRowsRead{};
 }
-
-namespace {
 
 // The look ahead, holding the rows it reads when `hold` says so and they can be held: not when
 // the file is too short to fill them (it will be refused, and nothing is allocated for it), nor
@@ -436,9 +429,7 @@ RowScan scanFrom(AnalysisContext& context, std::uint64_t start, bool hold) {
     });
     if (hold && name.size() > kKeptNameLength) {
       hold = false;
-      context.matrix.resize(0, 0);
-      description.taxonNames = {};
-      description.legacyRows = LegacyRowsRead{};
+      dropHeldRows(context);
       scratch.resize(static_cast<std::size_t>(characters));
     }
     if (hold) {
@@ -473,10 +464,8 @@ RowScan scanFrom(AnalysisContext& context, std::uint64_t start, bool hold) {
     description.legacyRows.held = true;
     description.legacyRows.end = file.position();
     description.title = title;
-  } else {
-    description.legacyRows = LegacyRowsRead{};
-    description.taxonNames = {};
-    if (hold) context.matrix.resize(0, 0);
+  } else if (hold) {
+    dropHeldRows(context);
   }
   if (scan.incompleteTaxon == 0) describeOrderedList(file, characters, description);
   file.seek(start);
@@ -485,6 +474,16 @@ RowScan scanFrom(AnalysisContext& context, std::uint64_t start, bool hold) {
 
 }  // namespace
 
+bool readCounts(AnalysisContext& context) {
+  bool taxaFailed = false;
+  bool charactersFailed = false;
+  const std::int32_t taxa = context.dataFile.readInteger(taxaFailed);
+  const std::int32_t characters = context.dataFile.readInteger(charactersFailed);
+  context.taxonCount = toCount(taxa);
+  context.characterCount = toCount(characters);
+  return !taxaFailed && !charactersFailed;
+}
+
 RowScan scanRows(AnalysisContext& context) {
   const std::uint64_t start = context.dataFile.position();
   try {
@@ -492,9 +491,7 @@ RowScan scanRows(AnalysisContext& context) {
   } catch (const std::bad_alloc&) {
     // The rows will be read again when the matrix is: the run goes on to fail there, if it
     // must, as it would have without the look ahead.
-    context.matrix.resize(0, 0);
-    context.description.taxonNames = {};
-    context.description.legacyRows = LegacyRowsRead{};
+    dropHeldRows(context);
     context.dataFile.seek(start);
     return scanFrom(context, start, false);
   }
